@@ -1,0 +1,64 @@
+#pragma once
+// Everything modal that the dialog asks of its surroundings. The Qt view implements it with real
+// message boxes and file dialogs; tests implement it with a scripted fake. The dialog never
+// touches a widget: it changes its state and calls these.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pendrel {
+
+// Message-box types the program uses (icon and buttons).
+inline constexpr unsigned kMessageBoxIconError = 0x10;        // error icon, OK button
+inline constexpr unsigned kMessageBoxIconInformation = 0x40;  // information icon, OK button
+
+// Results with which the dialog ends.
+inline constexpr int kDialogResultOk = 1;
+inline constexpr int kDialogResultCancel = 2;
+
+struct FileFilter {
+    std::string description;  // "Config Files (*.cfg)"
+    std::string pattern;      // "*.cfg"
+};
+
+struct FileDialogOptions {
+    bool save = false;              // save dialog, else open dialog
+    std::string defaultExtension;   // added to a name typed without one, e.g. "cfg"
+    std::string initialName;        // e.g. "*.cfg"
+    unsigned flags = 0;             // OFN_FILEMUSTEXIST 0x1000 | OFN_HIDEREADONLY 0x4
+    std::vector<FileFilter> filters;
+};
+
+class DialogHost {
+public:
+    virtual ~DialogHost() = default;
+
+    // Shows a modal message box over the dialog and returns when the user has closed it. The
+    // view shows the dialog's current state first.
+    virtual void MessageBox(const std::string& text, const std::string& caption, unsigned type) = 0;
+
+    // Asks for a file to save or open; nullopt when the user cancelled.
+    virtual std::optional<std::filesystem::path> AskForFile(const FileDialogOptions& options) = 0;
+
+    // Runs the About box modally.
+    virtual void ShowAbout() = 0;
+
+    // Ends the dialog's modal run with `result`.
+    virtual void EndDialog(int result) = 0;
+
+    // The dialog's state changed in a way that should be shown now (a repaint).
+    virtual void Redraw() = 0;
+
+    // Shows or ends the busy cursor around a transfer that holds the dialog.
+    virtual void SetBusy(bool busy) = 0;
+
+    // Progress of a long transfer: `done` of `total` steps. The view may show a progress window
+    // with Cancel after a short delay. Returns false when the user asked to cancel.
+    virtual bool ReportProgress(int done, int total) = 0;
+    // The long transfer has ended (normally or cancelled): hide any progress window.
+    virtual void EndProgress() = 0;
+};
+
+}  // namespace pendrel
