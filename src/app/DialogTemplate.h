@@ -1,0 +1,47 @@
+#pragma once
+// The dialog templates: every control's kind, id, position and size in dialog units, its template
+// text and style, in template order (which is also the tab order). The view builds its widgets
+// from these tables; the dialog creates its control state from them.
+
+#include <span>
+#include <string_view>
+
+namespace pendrel {
+
+enum class ControlKind { PushButton, Text, GroupBox, DropDownList, RadioButton, Icon, Picture, EtchedLine };
+enum class TextAlign { Left, Right };
+
+inline constexpr int kNoControlId = -1;  // a static control the program never addresses
+
+struct ControlTemplate {
+    int id;
+    ControlKind kind;
+    int x, y, width, height;          // dialog units; a list's height includes its drop-down part
+    std::string_view text;            // template text
+    int textId;                       // text put on at start-up in place of `text`; 0 = none
+    int resource;                     // icon or bitmap resource id; 0 = none
+    bool disabled;                    // disabled in the template
+    bool groupStart;                  // starts a radio group
+    TextAlign align;
+    std::string_view accessibleName;  // for assistive technology and GUI tests
+};
+
+struct DialogTemplate {
+    int id;
+    std::string_view caption;
+    int width, height;  // dialog units
+    std::string_view fontFace;
+    int pointSize;
+    std::span<const ControlTemplate> controls;
+};
+
+const DialogTemplate& MainDialogTemplate();   // template 102
+const DialogTemplate& AboutDialogTemplate();  // template 103
+
+// Push buttons and lists are tab stops; labels, group boxes, radios and pictures are not.
+constexpr bool IsTabStop(ControlKind kind)
+{
+    return kind == ControlKind::PushButton || kind == ControlKind::DropDownList;
+}
+
+}  // namespace pendrel

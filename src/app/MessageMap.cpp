@@ -1,0 +1,114 @@
+// The dialog's message map: which handler each user action reaches, and what the platform does
+// with the action before the handler runs (a click checks an automatic radio, a choice selects a
+// row).
+
+#include "app/Menus.h"
+#include "app/PendrelProgrammerDlg.h"
+#include "panels/ControlIds.h"
+
+namespace pendrel {
+
+namespace {
+
+// The panel whose address radio is `controlId`, if it is one.
+std::optional<Panel> PanelOfRadio(int controlId)
+{
+    for (Panel panel : kPanels)
+        for (int radio : BindingOf(panel).radios)
+            if (radio == controlId) return panel;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void CPendrelProgrammerDlg::UserClicks(int controlId)
+{
+    if (ended_ || !controls_.Has(controlId) || !controls_[controlId].enabled) return;
+    if (const auto panel = PanelOfRadio(controlId)) {
+        const auto& radios = BindingOf(*panel).radios;
+        for (int i = 0; i < 3; ++i)
+            if (radios[i] == controlId) controls_.CheckRadio(radios, i);
+        OnSelectAddressType(*panel);
+        return;
+    }
+    switch (controlId) {
+    case ControlId::Connect: OnConnect(); break;
+    case ControlId::Write: OnWrite(); break;
+    case ControlId::Read: OnRead(); break;
+    default: break;
+    }
+}
+
+void CPendrelProgrammerDlg::UserSelectsRow(int listId, int row)
+{
+    if (ended_ || !controls_.Has(listId) || !controls_[listId].enabled) return;
+    controls_.SelectRow(listId, row);
+    if (listId == ControlId::Function1ModeList) OnSelectMode(Panel::Function1);
+    if (listId == ControlId::Function2ModeList) OnSelectMode(Panel::Function2);
+}
+
+void CPendrelProgrammerDlg::UserChoosesCommand(int commandId)
+{
+    if (ended_) return;
+    switch (commandId) {
+    case CommandId::Exit:
+    case CommandId::ExitGerman: OnExit(); break;
+    case CommandId::SaveConfig:
+    case CommandId::SaveConfigGerman: OnSaveConfig(); break;
+    case CommandId::OpenConfig:
+    case CommandId::OpenConfigGerman: OnOpenConfig(); break;
+    case CommandId::About:
+    case CommandId::AboutGerman: OnAbout(); break;
+    default: break;
+    }
+}
+
+void CPendrelProgrammerDlg::UserPressesEnter()
+{
+    if (ended_) return;
+    CloseDongle();
+    EndDialog(kDialogResultOk);
+}
+
+void CPendrelProgrammerDlg::UserPressesEscape()
+{
+    if (ended_) return;
+    CloseDongle();
+    EndDialog(kDialogResultCancel);
+}
+
+void CPendrelProgrammerDlg::OnClose()
+{
+    if (ended_) return;
+    CloseDongle();
+    EndDialog(kDialogResultCancel);
+}
+
+void CPendrelProgrammerDlg::OnExit()
+{
+    CloseDongle();
+    EndDialog(kDialogResultOk);
+}
+
+void CPendrelProgrammerDlg::OnAbout()
+{
+    host_.ShowAbout();
+}
+
+void CPendrelProgrammerDlg::OnSelectMode(Panel panel)
+{
+    panels_.OnSelectMode(panel);
+}
+
+void CPendrelProgrammerDlg::OnSelectAddressType(Panel panel)
+{
+    panels_.OnSelectAddressType(panel);
+}
+
+void CPendrelProgrammerDlg::EndDialog(int result)
+{
+    ended_ = true;
+    host_.EndDialog(result);
+}
+
+}  // namespace pendrel

@@ -1,0 +1,94 @@
+#pragma once
+// The main dialog, the one window of the program and the owner of all its run-time state: the
+// controls (as data), both function panels, the open dongle and the bridge address, and the
+// language chosen at start-up. Handlers change that state and ask the host for anything modal;
+// they never touch a widget.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/DialogHost.h"
+#include "app/LanguageFrame.h"
+#include "device/DongleKit.h"
+#include "panels/Controls.h"
+#include "panels/FunctionPanels.h"
+
+namespace pendrel {
+
+// What the platform tells the dialog: the user's interface language and where the executable
+// (and so the language libraries) lives.
+struct SystemServices {
+    std::function<std::uint16_t()> userDefaultUiLanguage;
+    std::filesystem::path moduleDirectory;
+};
+
+// The message-box caption, the same in every language.
+inline constexpr std::string_view kMessageBoxCaption = "Ravelin-DALI-Gateway Programmer";
+
+class CPendrelProgrammerDlg {
+public:
+    CPendrelProgrammerDlg(DialogHost& host, DongleKit& kit, SystemServices system);
+    CPendrelProgrammerDlg(const CPendrelProgrammerDlg&) = delete;
+    CPendrelProgrammerDlg& operator=(const CPendrelProgrammerDlg&) = delete;
+
+    // Creates the controls from template 102, then puts texts, lists, icons and menu in place.
+    bool OnInitDialog();
+
+    // What the platform does with a user's action, then the notification it sends.
+    void UserClicks(int controlId);                  // a click checks an automatic radio
+    void UserSelectsRow(int listId, int row);        // a choice selects the row
+    void UserChoosesCommand(int commandId);          // a menu item
+    void UserPressesEnter();                         // Enter not taken by a push button: OK
+    void UserPressesEscape();                        // Escape: Cancel
+    void OnClose();                                  // the window's close button
+
+    // Handlers, by the routing of the message map.
+    void OnConnect();
+    void OnWrite();
+    void OnRead();
+    void OnSelectMode(Panel panel);
+    void OnSelectAddressType(Panel panel);
+    void OnSaveConfig();
+    void OnOpenConfig();
+    void OnExit();
+    void OnAbout();
+
+    // Text colour of a control as a Windows colour reference (0x00BBGGRR); nullopt keeps the
+    // base colour. Only the serial label has its own: green while a dongle is connected.
+    std::optional<std::uint32_t> OnCtlColor(int controlId) const;
+
+    // Localized texts: one use of the language library each.
+    bool ApplyLocalizedTexts();
+    void SetLocalizedText(int controlId, int textId, const TextLoader& load);
+    void ShowLocalizedMessage(int textId, unsigned type);
+    std::string LoadNoSerialText(bool setLabel);
+
+    const Controls& controls() const { return controls_; }
+    FunctionPanels& panels() { return panels_; }
+    int menuId() const { return menuId_; }
+    std::uint16_t uiLanguage() const { return uiLanguage_; }
+    int germanTexts() const { return germanTexts_; }
+    bool dongleConnected() const { return dongleConnected_; }
+    bool ended() const { return ended_; }
+
+private:
+    void CreateControls();
+    void CloseDongle();
+    void EndDialog(int result);
+
+    DialogHost& host_;
+    DongleKit& kit_;
+    SystemServices system_;
+    Controls controls_;
+    FunctionPanels panels_{controls_};
+    int menuId_;
+    bool dongleConnected_ = false;
+    std::uint16_t uiLanguage_ = 0;
+    int germanTexts_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace pendrel
