@@ -1,35 +1,51 @@
 #include "app/lang/LanguageLibrary.h"
 
-// Placeholder until the language libraries are read: no library is ever opened.
-namespace pendrel {
+#include "app/lang/PeStringTable.h"
 
-std::optional<std::string> StringTable::Find(int id) const
+namespace pendrel {
+namespace {
+
+// Only the name is tested: anything under it counts, even a directory or a dangling link.
+bool NameExists(const std::filesystem::path& path)
 {
-    auto it = entries.find(id);
-    if (it == entries.end()) return std::nullopt;
-    return it->second;
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    return !ec && std::filesystem::exists(status);
 }
+
+}  // namespace
 
 std::filesystem::path GetModuleDirectory()
 {
     std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::path{} : exe.parent_path();
 }
 
-LanguageLibrary SelectLanguageLibrary(std::uint16_t, const std::filesystem::path&)
+LanguageLibrary SelectLanguageLibrary(std::uint16_t uiLanguage, const std::filesystem::path& moduleDirectory)
 {
-    return {};
-}
+    LanguageLibrary library;
+    if (moduleDirectory.empty()) return library;
 
-std::uint16_t LanguageIdFromLocaleName(std::string_view)
-{
-    return kLanguageEnglishUs;
-}
+    const auto german = moduleDirectory / kGermanLibraryName;
+    const auto english = moduleDirectory / kEnglishLibraryName;
+    std::filesystem::path chosen;
+    if (uiLanguage == kLanguageGermanGermany && NameExists(german)) {
+        library.choice = LibraryChoice::German;
+        chosen = german;
+    } else if (NameExists(english)) {
+        library.choice = LibraryChoice::English;
+        chosen = english;
+    } else {
+        return library;
+    }
 
-std::uint16_t UserDefaultUiLanguage()
-{
-    return kLanguageEnglishUs;
+    // A chosen library that cannot be opened means no library for this use; the other one is
+    // not tried.
+    StringTableRead read = OpenPeStringTable(chosen);
+    library.texts = std::move(read.texts);
+    library.openError = std::move(read.error);
+    return library;
 }
 
 }  // namespace pendrel

@@ -2,9 +2,10 @@
 // The language libraries german.dll and english.dll beside the executable, and the user's
 // user-interface language as a Windows language identifier.
 
+#include "app/lang/StringTable.h"
+
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,12 +16,8 @@ namespace pendrel {
 inline constexpr std::uint16_t kLanguageGermanGermany = 1031;
 inline constexpr std::uint16_t kLanguageEnglishUs = 1033;
 
-// The string texts of one opened library, by string-table id (UTF-8).
-struct StringTable {
-    std::map<int, std::string> entries;
-    // The text of `id`; nullopt when the library has none.
-    std::optional<std::string> Find(int id) const;
-};
+inline constexpr std::string_view kGermanLibraryName = "german.dll";
+inline constexpr std::string_view kEnglishLibraryName = "english.dll";
 
 enum class LibraryChoice { None, German, English };
 
@@ -29,6 +26,8 @@ struct LanguageLibrary {
     LibraryChoice choice = LibraryChoice::None;
     // The opened library's texts; nullopt when there is none or it cannot be opened.
     std::optional<StringTable> texts;
+    // Why the chosen library could not be opened; empty otherwise.
+    std::string openError;
 };
 
 // The directory of the running executable; empty when it cannot be determined.
@@ -36,12 +35,20 @@ std::filesystem::path GetModuleDirectory();
 
 // The choice made at the start of each use: german.dll (only for 1031), else english.dll, else
 // none, by the existence of the names in `moduleDirectory`; the chosen file is then opened.
+// An empty `moduleDirectory` chooses nothing: libraries are never looked up relative to the
+// working directory.
 LanguageLibrary SelectLanguageLibrary(std::uint16_t uiLanguage,
                                       const std::filesystem::path& moduleDirectory);
 
 // Windows language identifier of a POSIX locale name ("de_DE.UTF-8" -> 1031, "de_AT" -> 3079,
-// "en_US" -> 1033); 1033 for "C", "POSIX", empty or unknown names.
+// "en_US" -> 1033); 1033 for "C", "POSIX", empty or unknown names. A language without territory
+// gives its default variant ("de" -> 1031); a known language with a territory not in the table
+// gives the language's neutral identifier ("de_BE" -> 7), which counts as no particular variant.
 std::uint16_t LanguageIdFromLocaleName(std::string_view locale);
+
+// The locale name that decides the user-interface language: the first of LC_ALL, LC_MESSAGES
+// and LANG that is set and non-empty (null = unset); empty when none is.
+std::string_view EffectiveLocaleName(const char* lcAll, const char* lcMessages, const char* lang);
 
 // The user-interface language from LC_ALL, LC_MESSAGES and LANG, the first one set and non-empty.
 std::uint16_t UserDefaultUiLanguage();
