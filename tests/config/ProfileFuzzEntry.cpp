@@ -1,0 +1,67 @@
+#include "ProfileFuzzEntry.h"
+
+#include <cstdint>
+
+#include "config/ConfigKeys.h"
+#include "config/ConfigValue.h"
+#include "config/ProfileDocument.h"
+
+namespace pendrel::test {
+
+namespace {
+
+std::int32_t ValueFor(std::size_t section, std::size_t key) {
+    // Includes the limits and negatives so that every kind of digit text is written.
+    constexpr std::int32_t kValues[] = {-1, 0, 63, 2147483647, INT32_MIN, 15};
+    return kValues[(section * 5 + key) % std::size(kValues)];
+}
+
+}  // namespace
+
+std::string CheckProfileBytes(std::string_view bytes) {
+    ProfileDocument document = ProfileDocument::Parse(bytes);
+    if (document.Serialize() != bytes) return "an unchanged document does not give back its bytes";
+
+    for (const std::string_view section : kConfigSections) {
+        for (const std::string_view key : kConfigKeysInOrder) {
+            if (document.GetString(section, key, "0").size() >= kProfileBufferSize) {
+                return "a value read is longer than the buffer";
+            }
+            (void)ReadConfigValue(document, section, key);
+        }
+    }
+
+    // A section and key named by the input itself: a write is refused or reads back.
+    const std::string_view name = bytes.substr(0, 8);
+    if (document.SetString(name, name, "1") && document.GetString(name, name, "") != "1") {
+        return "a key named from the input does not read back";
+    }
+
+    for (std::size_t s = 0; s < kConfigSections.size(); ++s) {
+        for (std::size_t k = 0; k < kConfigKeysInOrder.size(); ++k) {
+            if (!WriteConfigValue(document, kConfigSections[s], kConfigKeysInOrder[k], ValueFor(s, k))) {
+                return "writing a configuration key was refused";
+            }
+        }
+    }
+    const std::string written = document.Serialize();
+    const ProfileDocument reread = ProfileDocument::Parse(written);
+    for (std::size_t s = 0; s < kConfigSections.size(); ++s) {
+        for (std::size_t k = 0; k < kConfigKeysInOrder.size(); ++k) {
+            if (ReadConfigValue(reread, kConfigSections[s], kConfigKeysInOrder[k]) != ValueFor(s, k)) {
+                return "a value written does not read back after a save";
+            }
+        }
+    }
+
+    ProfileDocument again = reread;
+    for (std::size_t s = 0; s < kConfigSections.size(); ++s) {
+        for (std::size_t k = 0; k < kConfigKeysInOrder.size(); ++k) {
+            (void)WriteConfigValue(again, kConfigSections[s], kConfigKeysInOrder[k], ValueFor(s, k));
+        }
+    }
+    if (again.Serialize() != written) return "writing the same values twice changes the file";
+    return {};
+}
+
+}  // namespace pendrel::test

@@ -1,0 +1,16 @@
+#pragma once
+// One entry into the profile reader and writer for any input bytes, shared by the libFuzzer
+// target and the corpus test of the normal run.
+
+#include <string>
+#include <string_view>
+
+namespace pendrel::test {
+
+// Parses `bytes` as a configuration file, reads and writes the twelve keys and checks what must
+// hold for any file: unchanged bytes survive a round trip, a value written reads back, writing
+// the same again changes nothing, and no value read is longer than the buffer. Returns an empty
+// text when all holds, else what failed.
+[[nodiscard]] std::string CheckProfileBytes(std::string_view bytes);
+
+}  // namespace pendrel::test
