@@ -1,5 +1,6 @@
 #include "app/lang/BoundedFile.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace pendrel {
@@ -9,6 +10,9 @@ FileBytes ReadBoundedFile(const std::filesystem::path& path, std::size_t maxByte
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return {std::nullopt, path.string() + ": not a regular file"};
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > maxBytes)
+        return {std::nullopt, path.string() + ": larger than " + std::to_string(maxBytes) + " bytes"};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {std::nullopt, path.string() + ": cannot be opened for reading"};
 
