@@ -1,0 +1,104 @@
+#include "device/Connect.h"
+
+#include <array>
+
+#include "app/TextIds.h"
+#include "device/I2cTransport.h"
+#include "device/SerialText.h"
+
+namespace pendrel {
+namespace {
+
+// Shows a failure's message with the normal cursor, as the box waits for the user.
+void ShowFailure(ConnectView& view, int textId) {
+    view.SetBusy(false);
+    view.ShowError(textId);
+}
+
+enum class ScanOutcome { Found, NotFound, Cancelled };
+
+ScanOutcome ScanForBridge(DongleKit& kit, Connection& connection, ConnectView& view) {
+    ScanOutcome outcome = ScanOutcome::NotFound;
+    for (int address = 1; address <= kScanAddressCount; ++address) {
+        if (!view.ReportScanProgress(address, kScanAddressCount)) {
+            outcome = ScanOutcome::Cancelled;
+            break;
+        }
+        if (I2cProbe(kit, connection.dongleHandle, static_cast<std::uint8_t>(address))) {
+            connection.bridgeAddress = static_cast<std::uint8_t>(address << 1);
+            outcome = ScanOutcome::Found;
+            break;
+        }
+    }
+    view.EndScanProgress();
+    return outcome;
+}
+
+// Steps after the state is reset; returns when the outcome is shown (the caller redraws).
+void ConnectAndScan(DongleKit& kit, Connection& connection, ConnectView& view) {
+    DongleHandle handle = connection.dongleHandle;
+    if (handle == nullptr) {
+        ShowFailure(view, IDS_NO_DONGLE);
+        view.SetDongleIcon(StatusIcon::RedCross);
+        return;
+    }
+    if (kit.DongleCount() != 1) {
+        ShowFailure(view, IDS_TOO_MANY_DONGLES);
+        view.SetDongleIcon(StatusIcon::YellowBan);
+        return;
+    }
+
+    std::array<wchar_t, kSerialBufferLength> serial{};
+    kit.DongleSerial(handle, serial.data());
+    const std::string serialText = SerialToUtf8(serial.data(), serial.size() - 1);
+    // Without a serial the label keeps "No Serialnumber" rather than a prefix with nothing after it.
+    if (!serialText.empty()) view.SetSerialLabel(view.LocalizedText(IDS_SERIAL_PREFIX) + " " + serialText);
+
+    I2cEnable(kit, handle);
+    view.SetDongleIcon(StatusIcon::GreenCheck);
+    connection.dongleConnected = true;
+
+    switch (ScanForBridge(kit, connection, view)) {
+    case ScanOutcome::Found:
+        view.SetBridgeIcon(StatusIcon::GreenCheck);
+        view.EnableWriteAndRead(true);
+        break;
+    case ScanOutcome::NotFound:
+        ShowFailure(view, IDS_NO_BRIDGE);
+        view.SetBridgeIcon(StatusIcon::RedCross);
+        break;
+    case ScanOutcome::Cancelled:
+        // The user stopped the scan: the dongle stays connected, no bridge is known, no message.
+        view.SetBridgeIcon(StatusIcon::RedCross);
+        break;
+    }
+}
+
+}  // namespace
+
+void OnConnectSequence(DongleKit& kit, Connection& connection, ConnectView& view) {
+    view.SetBusy(true);
+    // A handle from an earlier Connect would otherwise stay open for the rest of the run.
+    kit.DongleClose(connection.dongleHandle);
+    connection.dongleHandle = kit.DongleOpen();
+    kit.DongleSetTimeout(connection.dongleHandle, kConnectReadTimeoutMs);  // harmless for nullptr
+
+    view.SetDongleIcon(StatusIcon::RedCross);
+    view.SetBridgeIcon(StatusIcon::RedCross);
+    view.LoadNoSerialText();
+    connection.dongleConnected = false;
+    connection.bridgeAddress = 0;
+    // Nothing may reach the bus for address 0 while no bridge is known.
+    view.EnableWriteAndRead(false);
+
+    ConnectAndScan(kit, connection, view);
+    view.SetBusy(false);
+    view.Redraw();
+}
+
+void CloseDongle(DongleKit& kit, Connection& connection) {
+    kit.DongleClose(connection.dongleHandle);
+    connection = Connection{};
+}
+
+}  // namespace pendrel

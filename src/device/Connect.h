@@ -1,0 +1,53 @@
+#pragma once
+// Connect and close: open exactly one dongle, show its serial number, switch it into I2C mode
+// and scan the bus for the bridge; close the dongle when the dialog ends. Free of any dialog
+// type: it drives a ConnectView, which the main dialog implements.
+
+#include <cstdint>
+#include <string>
+
+#include "device/DongleKit.h"
+
+namespace pendrel {
+
+enum class StatusIcon { RedCross, GreenCheck, YellowBan };
+
+// The dialog's link state; all zero until the first Connect.
+struct Connection {
+    DongleHandle dongleHandle = nullptr;
+    std::uint8_t bridgeAddress = 0;  // 7-bit address × 2 (2 to 254); 0: no bridge known
+    bool dongleConnected = false;    // the last Connect found exactly one dongle and scanned
+};
+
+// Read time-out that Connect sets on every dongle it opens.
+inline constexpr std::uint32_t kConnectReadTimeoutMs = 1000;
+
+// Number of addresses the scan covers (1 to 127).
+inline constexpr int kScanAddressCount = 127;
+
+class ConnectView {
+public:
+    virtual ~ConnectView() = default;
+    virtual void SetDongleIcon(StatusIcon icon) = 0;
+    virtual void SetBridgeIcon(StatusIcon icon) = 0;
+    virtual void LoadNoSerialText() = 0;                 // serial label := localized text 139
+    virtual std::string LocalizedText(int textId) = 0;   // one text through the language frame
+    virtual void SetSerialLabel(const std::string& text) = 0;
+    virtual void EnableWriteAndRead(bool enabled) = 0;
+    virtual void ShowError(int textId) = 0;              // localized message box, type 0x10
+    virtual void SetBusy(bool busy) = 0;                 // busy cursor while Connect runs
+    // Called before each probe with the address about to be probed; false: the user cancelled.
+    virtual bool ReportScanProgress(int address, int total) = 0;
+    virtual void EndScanProgress() = 0;
+    virtual void Redraw() = 0;
+};
+
+// The Connect button. A repeated Connect closes the earlier handle first; every Connect disables
+// Write and Read until it finds the bridge. Cancel during the scan leaves the dongle connected
+// without a bridge and shows no message.
+void OnConnectSequence(DongleKit& kit, Connection& connection, ConnectView& view);
+
+// Closes the dongle (nullptr is fine) and clears the link state, so a second close does nothing.
+void CloseDongle(DongleKit& kit, Connection& connection);
+
+}  // namespace pendrel

@@ -1,0 +1,112 @@
+#include "device/kits/hid/HidKit.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "device/ProductIds.h"
+
+namespace pendrel {
+
+HidKit::HidKit(std::unique_ptr<HidApi> api) : api_(std::move(api)) {}
+
+HidKit::~HidKit() {
+    for (auto& dongle : open_) CloseAll(*dongle);
+}
+
+std::vector<HidInterfaceInfo> HidKit::DongleInterfaces() {
+    std::vector<HidInterfaceInfo> found = api_->Enumerate(kDongleVendorId);
+    std::erase_if(found, [](const HidInterfaceInfo& info) {
+        return info.vendorId != kDongleVendorId || !IsKnownProductId(info.productId) || info.interfaceNumber < 0;
+    });
+    return found;
+}
+
+int HidKit::DongleCount() {
+    const auto found = DongleInterfaces();
+    return static_cast<int>(std::ranges::count(found, 0, &HidInterfaceInfo::interfaceNumber));
+}
+
+DongleHandle HidKit::DongleOpen() {
+    const auto found = DongleInterfaces();
+    const auto first = std::ranges::find(found, 0, &HidInterfaceInfo::interfaceNumber);
+    if (first == found.end()) return nullptr;
+
+    auto dongle = std::make_unique<Dongle>();
+    dongle->productId = first->productId;
+    dongle->serial = first->serial;
+    for (const auto& info : found) {
+        if (info.productId != first->productId || info.serial != first->serial) continue;
+        const int pipe = info.interfaceNumber + 1;
+        if (dongle->pipes.contains(pipe)) continue;  // a second dongle without a serial
+        if (HidInterfaceHandle device = api_->Open(info.path)) dongle->pipes[pipe] = device;
+    }
+    if (!dongle->pipes.contains(1)) {  // without pipe 1 the dongle cannot be used at all
+        CloseAll(*dongle);
+        return nullptr;
+    }
+    open_.push_back(std::move(dongle));
+    return open_.back().get();
+}
+
+HidKit::Dongle* HidKit::Find(DongleHandle handle) const {
+    for (const auto& dongle : open_) {
+        if (dongle.get() == handle) return dongle.get();
+    }
+    return nullptr;
+}
+
+HidInterfaceHandle HidKit::Pipe(DongleHandle handle, int pipe) const {
+    const Dongle* dongle = Find(handle);
+    if (dongle == nullptr) return nullptr;
+    const auto it = dongle->pipes.find(pipe);
+    return it == dongle->pipes.end() ? nullptr : it->second;
+}
+
+void HidKit::DongleSetTimeout(DongleHandle handle, std::uint32_t milliseconds) {
+    if (Dongle* dongle = Find(handle)) dongle->timeout = std::chrono::milliseconds(milliseconds);
+}
+
+void HidKit::DongleSerial(DongleHandle handle, wchar_t* buffer) {
+    if (buffer == nullptr) return;
+    buffer[0] = L'\0';
+    const Dongle* dongle = Find(handle);
+    if (dongle == nullptr) return;
+    const std::size_t n = std::min(dongle->serial.size(), kSerialBufferLength - 1);
+    std::copy_n(dongle->serial.begin(), n, buffer);
+    buffer[n] = L'\0';
+}
+
+std::uint16_t HidKit::DongleProductId(DongleHandle handle) {
+    const Dongle* dongle = Find(handle);
+    return dongle == nullptr ? 0 : dongle->productId;
+}
+
+int HidKit::DongleWrite(DongleHandle handle, int pipe, const std::uint8_t* report, int length) {
+    HidInterfaceHandle device = Pipe(handle, pipe);
+    if (device == nullptr || report == nullptr || length <= 0) return 0;
+    const int sent = api_->Write(device, report, static_cast<std::size_t>(length));
+    return std::clamp(sent, 0, length);
+}
+
+int HidKit::DongleRead(DongleHandle handle, int pipe, std::uint8_t* buffer, int length) {
+    HidInterfaceHandle device = Pipe(handle, pipe);
+    if (device == nullptr || buffer == nullptr || length <= 0) return 0;
+    // hidapi blocks without end for a negative time-out; ours is unsigned and capped instead.
+    const auto ms = std::min<std::chrono::milliseconds::rep>(Find(handle)->timeout.count(), INT_MAX);
+    const int received = api_->ReadTimeout(device, buffer, static_cast<std::size_t>(length), static_cast<int>(ms));
+    return std::clamp(received, 0, length);
+}
+
+void HidKit::CloseAll(Dongle& dongle) {
+    for (auto& [pipe, device] : dongle.pipes) api_->Close(device);
+    dongle.pipes.clear();
+}
+
+void HidKit::DongleClose(DongleHandle handle) {
+    const auto it = std::ranges::find_if(open_, [handle](const auto& d) { return d.get() == handle; });
+    if (it == open_.end()) return;
+    CloseAll(**it);
+    open_.erase(it);
+}
+
+}  // namespace pendrel

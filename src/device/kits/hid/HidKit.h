@@ -1,0 +1,59 @@
+#pragma once
+// The dongle kit on USB HID. A dongle is a USB device with the program's vendor id and one of the
+// five known product ids; pipe N is its HID interface number N-1, so every dongle has pipe 1.
+//
+// - DongleCount counts attached dongles: their pipe-1 interfaces.
+// - DongleOpen opens the first dongle found with all of its HID interfaces. Interfaces of one
+//   dongle are told apart from another's by product id and serial number, which is unambiguous
+//   whenever exactly one dongle is attached (Connect refuses every other case).
+// - Every read waits at most the handle's time-out (kDefaultReadTimeout until DongleSetTimeout);
+//   no read blocks without bound.
+// - A failed or short transfer, or a dongle unplugged between calls, gives the bytes that moved
+//   (0 on failure); nothing here waits or retries.
+// - DongleSerial gives at most 9 characters.
+// - A handle not given by this kit, or already closed, is treated like nullptr.
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "device/DongleKit.h"
+#include "device/kits/hid/HidApi.h"
+
+namespace pendrel {
+
+class HidKit final : public DongleKit {
+public:
+    static constexpr std::chrono::milliseconds kDefaultReadTimeout{1000};
+
+    explicit HidKit(std::unique_ptr<HidApi> api);
+    ~HidKit() override;
+
+    DongleHandle DongleOpen() override;
+    void DongleSetTimeout(DongleHandle handle, std::uint32_t milliseconds) override;
+    int DongleCount() override;
+    void DongleSerial(DongleHandle handle, wchar_t* buffer) override;
+    std::uint16_t DongleProductId(DongleHandle handle) override;
+    int DongleWrite(DongleHandle handle, int pipe, const std::uint8_t* report, int length) override;
+    int DongleRead(DongleHandle handle, int pipe, std::uint8_t* buffer, int length) override;
+    void DongleClose(DongleHandle handle) override;
+
+private:
+    struct Dongle {
+        std::uint16_t productId = 0;
+        std::wstring serial;
+        std::map<int, HidInterfaceHandle> pipes;  // pipe number -> opened interface
+        std::chrono::milliseconds timeout = kDefaultReadTimeout;
+    };
+
+    [[nodiscard]] std::vector<HidInterfaceInfo> DongleInterfaces();
+    [[nodiscard]] Dongle* Find(DongleHandle handle) const;
+    [[nodiscard]] HidInterfaceHandle Pipe(DongleHandle handle, int pipe) const;
+    void CloseAll(Dongle& dongle);
+
+    std::unique_ptr<HidApi> api_;
+    std::vector<std::unique_ptr<Dongle>> open_;
+};
+
+}  // namespace pendrel

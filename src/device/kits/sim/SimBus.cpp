@@ -1,0 +1,54 @@
+#include "device/kits/sim/SimBus.h"
+
+#include <algorithm>
+
+#include "device/I2cReports.h"
+
+namespace pendrel {
+
+SimBus::SimBus(std::optional<std::uint8_t> bridgeAddress, const std::array<std::uint8_t, 4>& block,
+               std::vector<std::uint8_t> devices, bool bridgeCorrupts)
+    : bridgeAddress_(bridgeAddress), devices_(std::move(devices)), corrupts_(bridgeCorrupts) {
+    std::copy(block.begin(), block.end(), registers_.begin() + kBridgeBlockRegister);
+}
+
+bool SimBus::IsDevice(std::uint8_t address) const {
+    return std::find(devices_.begin(), devices_.end(), address) != devices_.end();
+}
+
+int SimBus::Write(std::uint8_t address, std::span<const std::uint8_t> data) {
+    addressed_.push_back(address);
+    if (IsBridge(address)) {
+        if (!data.empty()) pointer_ = data[0];
+        const auto payload = data.subspan(data.empty() ? 0 : 1);
+        for (std::size_t i = 0; i < payload.size(); ++i) {
+            std::uint8_t value = payload[i];
+            if (corrupts_ && payload.size() == kBridgeBlockSize && i + 1 == payload.size()) value ^= 0x01;
+            registers_[pointer_++] = value;  // wraps at 256 like the bridge's 8-bit pointer
+        }
+        return static_cast<int>(data.size()) + 1;
+    }
+    if (IsDevice(address)) return static_cast<int>(data.size()) + 1;
+    return 0;
+}
+
+int SimBus::Read(std::uint8_t address, std::span<std::uint8_t> out) {
+    addressed_.push_back(address);
+    if (IsBridge(address)) {
+        for (auto& byte : out) byte = registers_[pointer_++];
+        return static_cast<int>(out.size());
+    }
+    if (IsDevice(address)) {
+        std::fill(out.begin(), out.end(), std::uint8_t{0xFF});
+        return static_cast<int>(out.size());
+    }
+    return 0;
+}
+
+std::array<std::uint8_t, 4> SimBus::Block() const {
+    std::array<std::uint8_t, 4> block{};
+    std::copy_n(registers_.begin() + kBridgeBlockRegister, block.size(), block.begin());
+    return block;
+}
+
+}  // namespace pendrel

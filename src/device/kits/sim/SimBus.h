@@ -1,0 +1,52 @@
+#pragma once
+// The simulated I2C bus behind a dongle: the bridge and any other devices, each answering at its
+// 7-bit address.
+//
+// The bridge has 256 one-byte registers and a register pointer. A write's first data byte sets the
+// pointer; further bytes are stored from there on, the pointer moving one on per byte. A read
+// returns bytes from the pointer on, moving it the same way. The configuration block is registers
+// 8 to 11. With `corrupts`, the bridge stores the last byte of a 4-byte block write with its lowest
+// bit flipped, so a read-back differs.
+//
+// Other devices acknowledge every byte written and read as 0xFF.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace pendrel {
+
+class SimBus {
+public:
+    SimBus(std::optional<std::uint8_t> bridgeAddress, const std::array<std::uint8_t, 4>& block,
+           std::vector<std::uint8_t> devices, bool bridgeCorrupts);
+
+    // An I2C write of `data` to `address`. Returns the bytes acknowledged, the address byte
+    // included; 0 when no device answers.
+    [[nodiscard]] int Write(std::uint8_t address, std::span<const std::uint8_t> data);
+
+    // An I2C read of `out.size()` bytes from `address`. Returns the bytes read; 0 when no device
+    // answers.
+    [[nodiscard]] int Read(std::uint8_t address, std::span<std::uint8_t> out);
+
+    // The bridge's configuration block as it stands now.
+    [[nodiscard]] std::array<std::uint8_t, 4> Block() const;
+
+    // Every address put on the bus, in order (answered or not).
+    [[nodiscard]] const std::vector<std::uint8_t>& Addressed() const { return addressed_; }
+
+private:
+    [[nodiscard]] bool IsBridge(std::uint8_t address) const { return bridgeAddress_ == address; }
+    [[nodiscard]] bool IsDevice(std::uint8_t address) const;
+
+    std::optional<std::uint8_t> bridgeAddress_;
+    std::vector<std::uint8_t> devices_;
+    bool corrupts_;
+    std::array<std::uint8_t, 256> registers_{};
+    std::uint8_t pointer_ = 0;
+    std::vector<std::uint8_t> addressed_;
+};
+
+}  // namespace pendrel

@@ -1,0 +1,168 @@
+#include "device/kits/sim/SimKit.h"
+
+#include <algorithm>
+
+#include "device/I2cReports.h"
+
+namespace pendrel {
+
+struct SimKit::Dongle {
+    SimDongleSpec spec;
+    SimBus bus;
+    bool enabled = false;
+    std::deque<std::vector<std::uint8_t>> replies;
+
+    [[nodiscard]] bool NeedsEnable() const {
+        const auto id = spec.productId;
+        return id == ProductIdA || id == ProductIdB || id == ProductIdD || id == ProductIdE;
+    }
+    [[nodiscard]] int Length() const { return static_cast<int>(I2cReportSize(spec.productId)); }
+    [[nodiscard]] int Pipe() const { return I2cReportPipe(spec.productId); }
+};
+
+struct SimKit::Handle {
+    Dongle* dongle = nullptr;
+    std::chrono::milliseconds timeout = kDefaultReadTimeout;
+};
+
+SimKit::SimKit(SimConfig config, std::unique_ptr<SimClock> clock, std::ostream* traceSink)
+    : config_(std::move(config)), clock_(std::move(clock)), trace_(traceSink) {
+    for (const auto& spec : config_.dongles) {
+        dongles_.push_back(std::make_unique<Dongle>(Dongle{
+            spec, SimBus(config_.bridgeAddress, config_.block, config_.devices, config_.faults.bridgeCorrupts), false, {}}));
+    }
+}
+
+SimKit::~SimKit() = default;
+
+SimKit::Handle* SimKit::Find(DongleHandle handle) const {
+    for (const auto& h : handles_) {
+        if (h.get() == handle) return h.get();
+    }
+    return nullptr;
+}
+
+bool SimKit::Attached() const {
+    return !config_.faults.unplugAfter || transfers_ < *config_.faults.unplugAfter;
+}
+
+void SimKit::CountTransfer() { ++transfers_; }
+
+const SimBus* SimKit::Bus(std::size_t index) const {
+    return index < dongles_.size() ? &dongles_[index]->bus : nullptr;
+}
+
+DongleHandle SimKit::DongleOpen() {
+    if (dongles_.empty() || !Attached()) return nullptr;
+    handles_.push_back(std::make_unique<Handle>(Handle{dongles_.front().get()}));
+    return handles_.back().get();
+}
+
+void SimKit::DongleSetTimeout(DongleHandle handle, std::uint32_t milliseconds) {
+    if (Handle* h = Find(handle)) h->timeout = std::chrono::milliseconds(milliseconds);
+}
+
+int SimKit::DongleCount() { return Attached() ? static_cast<int>(dongles_.size()) : 0; }
+
+void SimKit::DongleSerial(DongleHandle handle, wchar_t* buffer) {
+    if (buffer == nullptr) return;
+    buffer[0] = L'\0';
+    const Handle* h = Find(handle);
+    if (h == nullptr || !Attached() || config_.faults.noSerial) return;
+    const std::wstring& serial = h->dongle->spec.serial;
+    const std::size_t n = std::min(serial.size(), kSerialBufferLength - 1);
+    std::copy_n(serial.begin(), n, buffer);
+    buffer[n] = L'\0';
+}
+
+std::uint16_t SimKit::DongleProductId(DongleHandle handle) {
+    const Handle* h = Find(handle);
+    return h == nullptr ? 0 : h->dongle->spec.productId;
+}
+
+int SimKit::DongleWrite(DongleHandle handle, int pipe, const std::uint8_t* report, int length) {
+    const Handle* h = Find(handle);
+    if (h == nullptr || report == nullptr || length <= 0) return 0;
+    clock_->Wait(config_.latency);
+    SimTraceEntry entry{SimTraceEntry::Direction::Out, pipe, std::vector<std::uint8_t>(report, report + length),
+                        length, 0};
+    Dongle& dongle = *h->dongle;
+    const bool taken = Attached() && !config_.faults.writeFails && pipe == dongle.Pipe() && length == dongle.Length();
+    if (Attached()) CountTransfer();
+    if (taken) {
+        if (config_.faults.writeShort) {
+            entry.transferred = length - 1;  // the dongle drops what came incomplete
+        } else {
+            entry.transferred = length;
+            TakeReport(dongle, report, length);
+        }
+    }
+    trace_.Add(entry);
+    return entry.transferred;
+}
+
+void SimKit::TakeReport(Dongle& dongle, const std::uint8_t* report, int length) {
+    const auto id = static_cast<ReportId>(report[0]);
+    if (id == ReportId::I2cEnable) {
+        dongle.enabled = length > 1 && report[1] == kEnableOn;
+        return;
+    }
+    if (id != ReportId::I2cWrite && id != ReportId::I2cReadRequest) return;
+
+    std::vector<std::uint8_t> reply(static_cast<std::size_t>(length), 0);
+    reply[0] = report[0];
+    const bool busReady = !dongle.NeedsEnable() || dongle.enabled;
+    // Bytes after byte 1 that a report can carry, so a bad count never reaches past its end.
+    const int room = std::max(length - 2, 0);
+    if (busReady && length >= 3 && id == ReportId::I2cWrite) {
+        const int count = std::min(report[1] & kWriteLengthMask, room);
+        const bool wellFormed = (report[1] & kWriteLengthFlags) == kWriteLengthFlags && (report[2] & 1) == 0;
+        if (wellFormed && count >= 1) {
+            const std::span<const std::uint8_t> data(report + 3, static_cast<std::size_t>(count - 1));
+            reply[1] = static_cast<std::uint8_t>(dongle.bus.Write(static_cast<std::uint8_t>(report[2] >> 1), data));
+        }
+    } else if (busReady && length >= 3 && id == ReportId::I2cReadRequest) {
+        const int count = std::min<int>(report[1], room);
+        if ((report[2] & 1) == 1 && count >= 1) {
+            const std::span<std::uint8_t> data(reply.data() + 2, static_cast<std::size_t>(count));
+            const int moved = dongle.bus.Read(static_cast<std::uint8_t>(report[2] >> 1), data);
+            reply[1] = static_cast<std::uint8_t>(moved);
+            if (config_.faults.badCount && count > kProbeByteCount && moved > 0) --reply[1];
+        }
+    }
+    if (!config_.faults.noReply && !config_.faults.stalls) dongle.replies.push_back(std::move(reply));
+}
+
+int SimKit::DongleRead(DongleHandle handle, int pipe, std::uint8_t* buffer, int length) {
+    Handle* h = Find(handle);
+    if (h == nullptr || buffer == nullptr || length <= 0) return 0;
+    clock_->Wait(config_.latency);
+    SimTraceEntry entry{SimTraceEntry::Direction::In, pipe, {}, length, 0};
+    Dongle& dongle = *h->dongle;
+    const bool attached = Attached();
+    if (attached) CountTransfer();
+    if (!attached || config_.faults.noReply) {
+        trace_.Add(entry);  // fails at once, as a read on a vanished or mute dongle does
+        return 0;
+    }
+    if (config_.faults.stalls || pipe != dongle.Pipe() || dongle.replies.empty()) {
+        clock_->Wait(h->timeout);
+        trace_.Add(entry);
+        return 0;
+    }
+    std::vector<std::uint8_t> reply = std::move(dongle.replies.front());
+    dongle.replies.pop_front();
+    int n = std::min(length, static_cast<int>(reply.size()));
+    if (config_.faults.replyShort) n = std::max(n - 1, 0);
+    std::copy_n(reply.begin(), n, buffer);
+    entry.bytes.assign(reply.begin(), reply.begin() + n);
+    entry.transferred = n;
+    trace_.Add(entry);
+    return n;
+}
+
+void SimKit::DongleClose(DongleHandle handle) {
+    std::erase_if(handles_, [handle](const auto& h) { return h.get() == handle; });
+}
+
+}  // namespace pendrel

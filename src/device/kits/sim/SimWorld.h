@@ -1,0 +1,44 @@
+#pragma once
+// What the simulated world holds: its dongles, the devices on the I2C bus, the bridge, the time a
+// report takes and the faults it injects. SimKit (SimKit.h) describes how each of these behaves.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/ProductIds.h"
+
+namespace pendrel {
+
+struct SimDongleSpec {
+    std::uint16_t productId = ProductIdA;
+    std::wstring serial = L"PD0000042";  // a kit gives at most 9 characters of it
+};
+
+struct SimFaults {
+    bool writeFails = false;      // every DongleWrite returns 0; nothing reaches the dongle
+    bool writeShort = false;      // every DongleWrite sends one byte less; the dongle drops the report
+    bool noReply = false;         // the dongle sends no reply: DongleRead fails at once
+    bool replyShort = false;      // every reply arrives one byte short
+    bool badCount = false;        // a block read's reply says one byte less than the bus moved
+    bool bridgeCorrupts = false;  // the bridge stores the last byte of every block write flipped
+    bool stalls = false;          // every DongleRead waits its full time-out and returns 0
+    bool noSerial = false;        // DongleSerial leaves an empty text
+    std::optional<int> unplugAfter;  // the dongles vanish after this many transfers
+
+    bool operator==(const SimFaults&) const = default;
+};
+
+struct SimConfig {
+    std::vector<SimDongleSpec> dongles{SimDongleSpec{}};
+    std::optional<std::uint8_t> bridgeAddress = 0x20;  // 7-bit; nullopt: no bridge on the bus
+    std::vector<std::uint8_t> devices;                 // 7-bit addresses of other devices
+    std::array<std::uint8_t, 4> block{0x3A, 0x0A, 0x45, 0xFF};  // the bridge's block at start
+    std::chrono::milliseconds latency{0};              // time each report takes, both ways
+    SimFaults faults;
+};
+
+}  // namespace pendrel

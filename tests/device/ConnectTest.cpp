@@ -1,0 +1,286 @@
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/TextIds.h"
+#include "device/Connect.h"
+#include "device/SerialText.h"
+#include "device/kits/sim/SimKit.h"
+
+namespace pendrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Name(StatusIcon icon) {
+    switch (icon) {
+    case StatusIcon::RedCross: return "red";
+    case StatusIcon::GreenCheck: return "green";
+    case StatusIcon::YellowBan: return "yellow";
+    }
+    return "?";
+}
+
+// Records what Connect asks of the dialog as one line per call; progress reports are counted.
+class RecordingView final : public ConnectView {
+public:
+    std::vector<std::string> calls;
+    int progressReports = 0;
+    int lastProgressAddress = 0;
+    int cancelAtAddress = 0;  // 0: never cancel
+
+    // The state the dialog would show after the calls so far.
+    StatusIcon dongleIcon = StatusIcon::RedCross;
+    StatusIcon bridgeIcon = StatusIcon::RedCross;
+    std::string serialLabel;
+    bool writeAndReadEnabled = false;
+
+    void SetDongleIcon(StatusIcon icon) override { dongleIcon = icon; calls.push_back("dongle " + Name(icon)); }
+    void SetBridgeIcon(StatusIcon icon) override { bridgeIcon = icon; calls.push_back("bridge " + Name(icon)); }
+    void LoadNoSerialText() override { serialLabel = "<139>"; calls.push_back("label 139"); }
+    std::string LocalizedText(int textId) override { return std::string(ExecutableText(textId).value_or("?")); }
+    void SetSerialLabel(const std::string& text) override { serialLabel = text; calls.push_back("label " + text); }
+    void EnableWriteAndRead(bool enabled) override {
+        writeAndReadEnabled = enabled;
+        calls.push_back(enabled ? "enable" : "disable");
+    }
+    void ShowError(int textId) override { calls.push_back("error " + std::to_string(textId)); }
+    void SetBusy(bool busy) override { calls.push_back(busy ? "busy" : "idle"); }
+    bool ReportScanProgress(int address, int total) override {
+        EXPECT_EQ(total, 127);
+        EXPECT_EQ(address, lastProgressAddress + 1) << "progress skipped an address";
+        lastProgressAddress = address;
+        if (progressReports++ == 0) calls.push_back("scan");
+        return address != cancelAtAddress;
+    }
+    void EndScanProgress() override { calls.push_back("scan end"); }
+    void Redraw() override { calls.push_back("redraw"); }
+
+    [[nodiscard]] std::vector<std::string> Errors() const {
+        std::vector<std::string> errors;
+        for (const auto& c : calls) {
+            if (c.starts_with("error")) errors.push_back(c);
+        }
+        return errors;
+    }
+};
+
+struct ConnectFixture {
+    explicit ConnectFixture(SimConfig config = {}) {
+        auto manual = std::make_unique<ManualSimClock>();
+        clock = manual.get();
+        kit = std::make_unique<SimKit>(std::move(config), std::move(manual));
+    }
+    void Connect() { OnConnectSequence(*kit, connection, view); }
+    [[nodiscard]] const std::vector<std::uint8_t>& Addressed() const {
+        static const std::vector<std::uint8_t> none;
+        return kit->Bus() != nullptr ? kit->Bus()->Addressed() : none;
+    }
+    [[nodiscard]] int Probes() const { return static_cast<int>(Addressed().size()); }
+
+    std::unique_ptr<SimKit> kit;
+    ManualSimClock* clock = nullptr;
+    Connection connection;
+    RecordingView view;
+};
+
+SimConfig World(std::function<void(SimConfig&)> change) {
+    SimConfig config;
+    change(config);
+    return config;
+}
+
+TEST(ConnectTest, OutcomesFollowTheStateTable) {
+    struct Case {
+        std::string what;
+        SimConfig world;
+        bool handleOpen;
+        bool dongleConnected;
+        std::uint8_t bridgeAddress;
+        StatusIcon dongleIcon;
+        StatusIcon bridgeIcon;
+        std::vector<std::string> errors;
+        bool writeAndRead;
+        int probes;
+    };
+    const std::vector<Case> cases = {
+        {"no dongle", World([](SimConfig& w) { w.dongles.clear(); }), false, false, 0, StatusIcon::RedCross,
+         StatusIcon::RedCross, {"error 160"}, false, 0},
+        {"two dongles", World([](SimConfig& w) { w.dongles.resize(2); }), true, false, 0, StatusIcon::YellowBan,
+         StatusIcon::RedCross, {"error 161"}, false, 0},
+        {"no bridge", World([](SimConfig& w) { w.bridgeAddress.reset(); }), true, true, 0, StatusIcon::GreenCheck,
+         StatusIcon::RedCross, {"error 159"}, false, 127},
+        {"bridge at 0x20", {}, true, true, 0x40, StatusIcon::GreenCheck, StatusIcon::GreenCheck, {}, true, 0x20},
+        {"bridge at 127", World([](SimConfig& w) { w.bridgeAddress = 127; }), true, true, 254,
+         StatusIcon::GreenCheck, StatusIcon::GreenCheck, {}, true, 127},
+        {"devices at 0x10 and 0x20: the first is taken", World([](SimConfig& w) { w.devices = {0x10}; }), true,
+         true, 0x20, StatusIcon::GreenCheck, StatusIcon::GreenCheck, {}, true, 0x10},
+        {"dongle that stalls", World([](SimConfig& w) { w.faults.stalls = true; }), true, true, 0,
+         StatusIcon::GreenCheck, StatusIcon::RedCross, {"error 159"}, false, 127},
+        {"model without reports", World([](SimConfig& w) { w.dongles = {{0x0777, L"X"}}; }), true, true, 0,
+         StatusIcon::GreenCheck, StatusIcon::RedCross, {"error 159"}, false, 0},
+    };
+    for (const auto& c : cases) {
+        ConnectFixture f(c.world);
+        f.Connect();
+        EXPECT_EQ(f.connection.dongleHandle != nullptr, c.handleOpen) << c.what << ": handle";
+        EXPECT_EQ(f.connection.dongleConnected, c.dongleConnected) << c.what << ": dongleConnected";
+        EXPECT_EQ(f.connection.bridgeAddress, c.bridgeAddress) << c.what << ": bridge address";
+        EXPECT_EQ(f.view.dongleIcon, c.dongleIcon) << c.what << ": dongle icon";
+        EXPECT_EQ(f.view.bridgeIcon, c.bridgeIcon) << c.what << ": bridge icon";
+        EXPECT_EQ(f.view.Errors(), c.errors) << c.what << ": messages";
+        EXPECT_EQ(f.view.writeAndReadEnabled, c.writeAndRead) << c.what << ": Write and Read";
+        EXPECT_EQ(f.Probes(), c.probes) << c.what << ": addresses put on the bus";
+        EXPECT_EQ(f.view.calls.back(), "redraw") << c.what << ": no redraw at the end";
+        if (c.probes > 0) {
+            EXPECT_EQ(f.Addressed().back(), c.probes) << c.what << ": the scan went past the bridge";
+        }
+    }
+}
+
+TEST(ConnectTest, SuccessfulConnectDrivesTheViewInOrder) {
+    ConnectFixture f;
+    f.Connect();
+    const std::vector<std::string> expected = {
+        "busy",  "dongle red", "bridge red",   "label 139",    "disable", "label Serialnumber: PD0000042",
+        "dongle green", "scan", "scan end", "bridge green", "enable",  "idle", "redraw"};
+    EXPECT_EQ(f.view.calls, expected);
+    EXPECT_EQ(f.view.progressReports, 0x20) << "progress must come before each probe";
+}
+
+TEST(ConnectTest, FailuresShowTheirMessageBeforeTheIcon) {
+    ConnectFixture none(World([](SimConfig& w) { w.dongles.clear(); }));
+    none.Connect();
+    EXPECT_EQ(none.view.calls, (std::vector<std::string>{"busy", "dongle red", "bridge red", "label 139", "disable",
+                                                         "idle", "error 160", "dongle red", "idle", "redraw"}));
+    ConnectFixture two(World([](SimConfig& w) { w.dongles.resize(2); }));
+    two.Connect();
+    EXPECT_EQ(two.view.calls, (std::vector<std::string>{"busy", "dongle red", "bridge red", "label 139", "disable",
+                                                        "idle", "error 161", "dongle yellow", "idle", "redraw"}));
+    EXPECT_TRUE(two.kit->Trace().Entries().empty()) << "two dongles: a report was sent";
+    EXPECT_EQ(two.view.serialLabel, "<139>") << "two dongles: a serial was shown";
+}
+
+TEST(ConnectTest, NoBridgeKeepsSerialAndTakesAllTimeOuts) {
+    ConnectFixture f(World([](SimConfig& w) {
+        w.bridgeAddress.reset();
+        w.faults.stalls = true;
+    }));
+    f.Connect();
+    EXPECT_EQ(f.clock->Elapsed(), 127 * 1000ms) << "each of the 127 probes should wait the 1000 ms time-out";
+    EXPECT_EQ(f.view.serialLabel, "Serialnumber: PD0000042");
+    EXPECT_EQ(f.view.progressReports, 127);
+}
+
+TEST(ConnectTest, ConnectAgainClosesTheEarlierHandleAndResetsState) {
+    // Enable report plus 32 probes of a write and a read each, then the dongle vanishes.
+    ConnectFixture f(World([](SimConfig& w) { w.faults.unplugAfter = 1 + 2 * 0x20; }));
+    f.Connect();
+    ASSERT_EQ(f.connection.bridgeAddress, 0x40);
+    ASSERT_TRUE(f.view.writeAndReadEnabled);
+    f.view.calls.clear();
+
+    f.Connect();
+    EXPECT_EQ(f.kit->OpenHandleCount(), 0) << "the earlier handle was not closed";
+    EXPECT_EQ(f.connection.dongleHandle, nullptr);
+    EXPECT_EQ(f.connection.bridgeAddress, 0);
+    EXPECT_FALSE(f.connection.dongleConnected);
+    EXPECT_FALSE(f.view.writeAndReadEnabled) << "Write and Read stayed enabled after a failed Connect";
+    EXPECT_EQ(f.view.serialLabel, "<139>");
+    EXPECT_EQ(f.view.Errors(), std::vector<std::string>{"error 160"});
+}
+
+TEST(ConnectTest, ConnectAgainAfterFailureOpensOnlyOneHandle) {
+    ConnectFixture f(World([](SimConfig& w) { w.dongles.resize(2); }));
+    f.Connect();
+    f.Connect();
+    EXPECT_EQ(f.kit->OpenHandleCount(), 1) << "a repeated Connect leaked a handle";
+    EXPECT_EQ(f.view.Errors(), (std::vector<std::string>{"error 161", "error 161"}));
+}
+
+TEST(ConnectTest, CancelEndsTheScanAsDongleOnly) {
+    ConnectFixture f(World([](SimConfig& w) { w.bridgeAddress = 0x30; }));
+    f.view.cancelAtAddress = 5;
+    f.Connect();
+    EXPECT_EQ(f.Probes(), 4) << "probes went on after Cancel";
+    EXPECT_TRUE(f.view.Errors().empty()) << "Cancel showed a message";
+    EXPECT_TRUE(f.connection.dongleConnected);
+    EXPECT_EQ(f.connection.bridgeAddress, 0);
+    EXPECT_EQ(f.view.dongleIcon, StatusIcon::GreenCheck);
+    EXPECT_EQ(f.view.bridgeIcon, StatusIcon::RedCross);
+    EXPECT_FALSE(f.view.writeAndReadEnabled);
+    EXPECT_NE(std::ranges::find(f.view.calls, "scan end"), f.view.calls.end()) << "progress not ended";
+}
+
+TEST(ConnectTest, SerialLabelShowsPrefixAndSerialOrStaysNoSerial) {
+    struct Case {
+        std::string what;
+        SimConfig world;
+        std::string label;
+    };
+    const std::vector<Case> cases = {
+        {"ascii", {}, "Serialnumber: PD0000042"},
+        {"wide characters", World([](SimConfig& w) { w.dongles = {{ProductIdA, L"\u00C4\u20AC7"}}; }),
+         "Serialnumber: \xC3\x84\xE2\x82\xAC" "7"},
+        {"no serial", World([](SimConfig& w) { w.faults.noSerial = true; }), "<139>"},
+    };
+    for (const auto& c : cases) {
+        ConnectFixture f(c.world);
+        f.Connect();
+        EXPECT_EQ(f.view.serialLabel, c.label) << c.what;
+    }
+}
+
+TEST(ConnectTest, ModelsGetTheirEnableReportOrNone) {
+    const std::vector<std::pair<std::uint16_t, std::string>> cases = {
+        {ProductIdA, "> pipe 1: 01 01 00 00 00 00 00 00"},
+        {ProductIdC, "> pipe 1: 03 02 03 00 00 00 00 00"},  // no enable: the first probe comes first
+    };
+    for (const auto& [productId, firstLine] : cases) {
+        ConnectFixture f(World([productId](SimConfig& w) { w.dongles = {{productId, L"1"}}; }));
+        f.Connect();
+        ASSERT_FALSE(f.kit->Trace().Entries().empty());
+        EXPECT_EQ(f.kit->Trace().Entries().front().Format(), firstLine) << "product " << productId;
+        EXPECT_EQ(f.connection.bridgeAddress, 0x40) << "product " << productId;
+    }
+}
+
+TEST(ConnectTest, CloseWorksWithoutConnectAndOnlyOnce) {
+    ConnectFixture never;
+    CloseDongle(*never.kit, never.connection);
+    EXPECT_EQ(never.connection.dongleHandle, nullptr);
+
+    ConnectFixture f;
+    f.Connect();
+    CloseDongle(*f.kit, f.connection);
+    EXPECT_EQ(f.kit->OpenHandleCount(), 0);
+    EXPECT_EQ(f.connection.dongleHandle, nullptr) << "a closed handle stayed stored";
+    EXPECT_EQ(f.connection.bridgeAddress, 0);
+    CloseDongle(*f.kit, f.connection);
+}
+
+TEST(SerialTextTest, ConvertsWideCharactersToUtf8) {
+    struct Case {
+        std::wstring serial;
+        std::size_t capacity;
+        std::string utf8;
+    };
+    const std::vector<Case> cases = {
+        {L"", 9, ""},
+        {L"AB12", 9, "AB12"},
+        {L"\u00E9", 9, "\xC3\xA9"},
+        {std::wstring(1, static_cast<wchar_t>(0x1F600)), 9, "\xF0\x9F\x98\x80"},
+        {std::wstring(1, static_cast<wchar_t>(0xD800)), 9, "\xEF\xBF\xBD"},
+        {std::wstring(1, static_cast<wchar_t>(0x110000)), 9, "\xEF\xBF\xBD"},
+        {L"ABCDEFGHIJK", 9, "ABCDEFGHI"},  // no terminator within the buffer
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SerialToUtf8(c.serial.c_str(), c.capacity), c.utf8);
+    }
+}
+
+}  // namespace
+}  // namespace pendrel

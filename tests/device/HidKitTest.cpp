@@ -1,0 +1,232 @@
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "device/ProductIds.h"
+#include "device/kits/hid/HidKit.h"
+
+namespace pendrel {
+namespace {
+
+// hidapi as a table of attached interfaces; a handle is the index of the interface + 1.
+class FakeHidApi final : public HidApi {
+public:
+    std::vector<HidInterfaceInfo> attached;
+    std::set<std::string> unopenable;
+    std::set<std::string> opened;        // paths open now
+    int writeResult = -2;                // -2: the length asked for
+    int readResult = -2;
+    std::vector<int> readTimeouts;       // time-out of every read
+    std::vector<std::string> writtenTo;  // path of every write
+    int* closes = nullptr;               // counts closes, and outlives the fake
+
+    std::vector<HidInterfaceInfo> Enumerate(std::uint16_t) override { return attached; }
+    HidInterfaceHandle Open(const std::string& path) override {
+        if (unopenable.contains(path)) return nullptr;
+        opened.insert(path);
+        return new std::string(path);
+    }
+    int Write(HidInterfaceHandle device, const std::uint8_t*, std::size_t length) override {
+        writtenTo.push_back(PathOf(device));
+        if (!Attached(PathOf(device))) return -1;
+        return writeResult == -2 ? static_cast<int>(length) : writeResult;
+    }
+    int ReadTimeout(HidInterfaceHandle device, std::uint8_t*, std::size_t length, int milliseconds) override {
+        readTimeouts.push_back(milliseconds);
+        if (!Attached(PathOf(device))) return -1;
+        return readResult == -2 ? static_cast<int>(length) : readResult;
+    }
+    void Close(HidInterfaceHandle device) override {
+        opened.erase(PathOf(device));
+        if (closes != nullptr) ++*closes;
+        delete static_cast<std::string*>(device);
+    }
+
+private:
+    static const std::string& PathOf(HidInterfaceHandle device) { return *static_cast<std::string*>(device); }
+    bool Attached(const std::string& path) const {
+        return std::ranges::any_of(attached, [&](const auto& info) { return info.path == path; });
+    }
+};
+
+HidInterfaceInfo Interface(std::string path, std::uint16_t productId, int number, std::wstring serial = L"S1",
+                           std::uint16_t vendorId = kDongleVendorId) {
+    return {std::move(path), vendorId, productId, std::move(serial), number};
+}
+
+struct HidFixture {
+    HidFixture() {
+        auto owned = std::make_unique<FakeHidApi>();
+        api = owned.get();
+        kit = std::make_unique<HidKit>(std::move(owned));
+    }
+    FakeHidApi* api;
+    std::unique_ptr<HidKit> kit;
+};
+
+TEST(HidKitTest, CountsDonglesOfKnownIdsByTheirFirstInterface) {
+    struct Case {
+        std::string what;
+        std::vector<HidInterfaceInfo> attached;
+        int count;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, 0},
+        {"one A", {Interface("/a0", ProductIdA, 0)}, 1},
+        {"one E with two interfaces", {Interface("/e0", ProductIdE, 0), Interface("/e1", ProductIdE, 1)}, 1},
+        {"A and D", {Interface("/a0", ProductIdA, 0), Interface("/d0", ProductIdD, 0, L"S2")}, 2},
+        {"two C without serials", {Interface("/c0", ProductIdC, 0, L""), Interface("/c1", ProductIdC, 0, L"")}, 2},
+        {"unknown product", {Interface("/x0", 0x0777, 0)}, 0},
+        {"other vendor", {Interface("/v0", ProductIdA, 0, L"S1", 0x1234)}, 0},
+        {"interface number unknown", {Interface("/a0", ProductIdA, -1)}, 0},
+    };
+    for (const auto& c : cases) {
+        HidFixture hid;
+        hid.api->attached = c.attached;
+        EXPECT_EQ(hid.kit->DongleCount(), c.count) << c.what;
+    }
+}
+
+TEST(HidKitTest, OpenMapsEachPipeToItsInterface) {
+    HidFixture hid;
+    hid.api->attached = {Interface("/other", 0x0777, 0), Interface("/e0", ProductIdE, 0, L"E1"),
+                         Interface("/e1", ProductIdE, 1, L"E1")};
+    DongleHandle handle = hid.kit->DongleOpen();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(hid.kit->DongleProductId(handle), ProductIdE);
+    const std::uint8_t report[64]{};
+    EXPECT_EQ(hid.kit->DongleWrite(handle, 2, report, 64), 64);
+    EXPECT_EQ(hid.kit->DongleWrite(handle, 1, report, 64), 64);
+    EXPECT_EQ(hid.kit->DongleWrite(handle, 3, report, 64), 0) << "a pipe without interface wrote";
+    EXPECT_EQ(hid.api->writtenTo, (std::vector<std::string>{"/e1", "/e0"})) << "pipe N must be interface N-1";
+
+    hid.kit->DongleClose(handle);
+    EXPECT_TRUE(hid.api->opened.empty()) << "close left interfaces open";
+    EXPECT_EQ(hid.kit->DongleWrite(handle, 1, report, 64), 0) << "closed handle still wrote";
+    hid.kit->DongleClose(handle);   // a second close does nothing
+    hid.kit->DongleClose(nullptr);
+}
+
+TEST(HidKitTest, OpenFailsWithoutPipeOne) {
+    struct Case {
+        std::string what;
+        std::vector<HidInterfaceInfo> attached;
+        std::set<std::string> unopenable;
+    };
+    const std::vector<Case> cases = {
+        {"no dongle", {}, {}},
+        {"only unknown products", {Interface("/x0", 0x0777, 0)}, {}},
+        {"interface 0 cannot be opened", {Interface("/e0", ProductIdE, 0), Interface("/e1", ProductIdE, 1)}, {"/e0"}},
+    };
+    for (const auto& c : cases) {
+        HidFixture hid;
+        hid.api->attached = c.attached;
+        hid.api->unopenable = c.unopenable;
+        EXPECT_EQ(hid.kit->DongleOpen(), nullptr) << c.what;
+        EXPECT_TRUE(hid.api->opened.empty()) << c.what << ": interfaces left open";
+    }
+}
+
+TEST(HidKitTest, EveryReadIsBoundedByTheTimeout) {
+    HidFixture hid;
+    hid.api->attached = {Interface("/a0", ProductIdA, 0)};
+    DongleHandle handle = hid.kit->DongleOpen();
+    std::uint8_t buffer[8]{};
+    (void)hid.kit->DongleRead(handle, 1, buffer, 8);
+    hid.kit->DongleSetTimeout(handle, 250);
+    (void)hid.kit->DongleRead(handle, 1, buffer, 8);
+    hid.kit->DongleSetTimeout(handle, 0xFFFFFFFFu);
+    (void)hid.kit->DongleRead(handle, 1, buffer, 8);
+    hid.kit->DongleSetTimeout(nullptr, 5);  // does nothing
+    EXPECT_EQ(hid.api->readTimeouts, (std::vector<int>{1000, 250, INT_MAX}))
+        << "a read ran without its time-out, or one that hidapi would take as 'wait forever'";
+}
+
+TEST(HidKitTest, TransfersReportOnlyWhatMoved) {
+    struct Case {
+        std::string what;
+        int apiResult;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"whole", -2, 8}, {"short", 5, 5}, {"nothing", 0, 0}, {"error", -1, 0}, {"more than asked", 9, 8}};
+    for (const auto& c : cases) {
+        HidFixture hid;
+        hid.api->attached = {Interface("/a0", ProductIdA, 0)};
+        hid.api->writeResult = c.apiResult;
+        hid.api->readResult = c.apiResult;
+        DongleHandle handle = hid.kit->DongleOpen();
+        std::uint8_t buffer[8]{};
+        EXPECT_EQ(hid.kit->DongleWrite(handle, 1, buffer, 8), c.expected) << "write: " << c.what;
+        EXPECT_EQ(hid.kit->DongleRead(handle, 1, buffer, 8), c.expected) << "read: " << c.what;
+    }
+}
+
+TEST(HidKitTest, DongleUnpluggedBetweenCallsFailsCleanly) {
+    HidFixture hid;
+    hid.api->attached = {Interface("/a0", ProductIdA, 0)};
+    DongleHandle handle = hid.kit->DongleOpen();
+    hid.api->attached.clear();
+    std::uint8_t buffer[8]{};
+    EXPECT_EQ(hid.kit->DongleWrite(handle, 1, buffer, 8), 0);
+    EXPECT_EQ(hid.kit->DongleRead(handle, 1, buffer, 8), 0);
+    EXPECT_EQ(hid.kit->DongleCount(), 0);
+    EXPECT_EQ(hid.kit->DongleProductId(handle), ProductIdA) << "the handle forgot its model";
+    hid.kit->DongleClose(handle);
+    EXPECT_TRUE(hid.api->opened.empty());
+}
+
+TEST(HidKitTest, SerialIsAtMostNineCharacters) {
+    const std::vector<std::pair<std::wstring, std::wstring>> cases = {
+        {L"", L""}, {L"PD0000042", L"PD0000042"}, {L"PD00000421234", L"PD0000042"}};
+    for (const auto& [serial, expected] : cases) {
+        HidFixture hid;
+        hid.api->attached = {Interface("/a0", ProductIdA, 0, serial)};
+        wchar_t buffer[kSerialBufferLength];
+        std::fill(std::begin(buffer), std::end(buffer), L'#');
+        hid.kit->DongleSerial(hid.kit->DongleOpen(), buffer);
+        EXPECT_EQ(std::wstring(buffer), expected);
+    }
+    wchar_t buffer[kSerialBufferLength] = L"old";
+    HidFixture none;
+    none.kit->DongleSerial(nullptr, buffer);
+    EXPECT_EQ(std::wstring(buffer), L"") << "no dongle must leave an empty text";
+}
+
+TEST(HidKitTest, KitClosesWhatIsStillOpenWhenDestroyed) {
+    int closes = 0;
+    auto api = std::make_unique<FakeHidApi>();
+    api->attached = {Interface("/e0", ProductIdE, 0), Interface("/e1", ProductIdE, 1)};
+    api->closes = &closes;
+    {
+        HidKit kit(std::move(api));
+        ASSERT_NE(kit.DongleOpen(), nullptr);
+    }
+    EXPECT_EQ(closes, 2) << "interfaces of an open dongle were left open";
+}
+
+// The udev rule must let a user open every model the program knows, and no other.
+TEST(UdevRuleTest, ListsExactlyTheKnownIds) {
+    std::ifstream rule(PENDREL_UDEV_RULE);
+    ASSERT_TRUE(rule) << "cannot read " << PENDREL_UDEV_RULE;
+    const std::regex line(R"re(^SUBSYSTEM=="hidraw", ATTRS\{idVendor\}=="([0-9a-f]{4})", ATTRS\{idProduct\}=="([0-9a-f]{4})", TAG\+="uaccess"$)re");
+    std::set<std::uint16_t> products;
+    std::string text;
+    while (std::getline(rule, text)) {
+        if (text.empty() || text[0] == '#') continue;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(text, m, line)) << "unexpected rule line: " << text;
+        EXPECT_EQ(std::stoi(m[1], nullptr, 16), kDongleVendorId) << text;
+        products.insert(static_cast<std::uint16_t>(std::stoi(m[2], nullptr, 16)));
+    }
+    EXPECT_EQ(products, std::set<std::uint16_t>(kKnownProductIds.begin(), kKnownProductIds.end()));
+}
+
+}  // namespace
+}  // namespace pendrel
