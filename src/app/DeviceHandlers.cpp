@@ -1,12 +1,93 @@
-// Connect, Write and Read: the dialog's commands that talk to the dongle.
+// Connect, Write and Read: the dialog's commands that talk to the dongle, and what Connect drives
+// in the dialog (status icons, serial label, Write and Read).
 
 #include "app/PendrelProgrammerDlg.h"
+#include "app/TextIds.h"
+#include "panels/ControlIds.h"
 
 namespace pendrel {
 
-void CPendrelProgrammerDlg::OnConnect() {}
+namespace {
+
+int ResourceOf(StatusIcon icon)
+{
+    switch (icon) {
+    case StatusIcon::GreenCheck: return ResourceId::GreenCheckIcon;
+    case StatusIcon::YellowBan: return ResourceId::YellowBanIcon;
+    case StatusIcon::RedCross: break;
+    }
+    return ResourceId::RedCrossIcon;
+}
+
+}  // namespace
+
+void CPendrelProgrammerDlg::OnConnect()
+{
+    OnConnectSequence(kit_, connection_, *this);
+}
+
 void CPendrelProgrammerDlg::OnWrite() {}
 void CPendrelProgrammerDlg::OnRead() {}
-void CPendrelProgrammerDlg::CloseDongle() {}
+
+void CPendrelProgrammerDlg::CloseDongle()
+{
+    pendrel::CloseDongle(kit_, connection_);
+}
+
+void CPendrelProgrammerDlg::SetDongleIcon(StatusIcon icon)
+{
+    controls_.SetIcon(ControlId::DongleStatusIcon, ResourceOf(icon));
+}
+
+void CPendrelProgrammerDlg::SetBridgeIcon(StatusIcon icon)
+{
+    controls_.SetIcon(ControlId::BridgeStatusIcon, ResourceOf(icon));
+}
+
+void CPendrelProgrammerDlg::LoadNoSerialText()
+{
+    LoadNoSerialText(true);
+}
+
+std::string CPendrelProgrammerDlg::LocalizedText(int textId)
+{
+    return LanguageFrame(uiLanguage_, system_.moduleDirectory).Load(textId);
+}
+
+void CPendrelProgrammerDlg::SetSerialLabel(const std::string& text)
+{
+    controls_.SetText(ControlId::SerialLabel, text);
+}
+
+void CPendrelProgrammerDlg::EnableWriteAndRead(bool enabled)
+{
+    controls_.Enable(ControlId::Write, enabled);
+    controls_.Enable(ControlId::Read, enabled);
+}
+
+void CPendrelProgrammerDlg::ShowError(int textId)
+{
+    ShowLocalizedMessage(textId, kMessageBoxIconError);
+}
+
+void CPendrelProgrammerDlg::SetBusy(bool busy)
+{
+    host_.SetBusy(busy);
+}
+
+bool CPendrelProgrammerDlg::ReportScanProgress(int address, int total)
+{
+    return host_.ReportProgress(address, total);
+}
+
+void CPendrelProgrammerDlg::EndScanProgress()
+{
+    host_.EndProgress();
+}
+
+void CPendrelProgrammerDlg::Redraw()
+{
+    host_.Redraw();
+}
 
 }  // namespace pendrel

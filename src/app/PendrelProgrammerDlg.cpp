@@ -56,7 +56,7 @@ bool CPendrelProgrammerDlg::OnInitDialog()
         controls_.Enable(b.groupList, false);
         controls_.Enable(b.sceneList, false);
     }
-    dongleConnected_ = false;
+    connection_.dongleConnected = false;
     for (Panel panel : kPanels) controls_.CheckRadio(BindingOf(panel).radios, static_cast<int>(AddressType::All));
     return true;  // focus goes to the first tab stop, Connect
 }
@@ -121,7 +121,7 @@ std::string CPendrelProgrammerDlg::LoadNoSerialText(bool setLabel)
 std::optional<std::uint32_t> CPendrelProgrammerDlg::OnCtlColor(int controlId) const
 {
     if (controlId != ControlId::SerialLabel) return std::nullopt;
-    return dongleConnected_ ? kConnectedGreen : kDisconnectedRed;
+    return connection_.dongleConnected ? kConnectedGreen : kDisconnectedRed;
 }
 
 }  // namespace pendrel

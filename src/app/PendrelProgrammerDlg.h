@@ -12,6 +12,7 @@
 
 #include "app/DialogHost.h"
 #include "app/LanguageFrame.h"
+#include "device/Connect.h"
 #include "device/DongleKit.h"
 #include "panels/Controls.h"
 #include "panels/FunctionPanels.h"
@@ -28,7 +29,7 @@ struct SystemServices {
 // The message-box caption, the same in every language.
 inline constexpr std::string_view kMessageBoxCaption = "Ravelin-DALI-Gateway Programmer";
 
-class CPendrelProgrammerDlg {
+class CPendrelProgrammerDlg : private ConnectView {
 public:
     CPendrelProgrammerDlg(DialogHost& host, DongleKit& kit, SystemServices system);
     CPendrelProgrammerDlg(const CPendrelProgrammerDlg&) = delete;
@@ -71,12 +72,26 @@ public:
     int menuId() const { return menuId_; }
     std::uint16_t uiLanguage() const { return uiLanguage_; }
     int germanTexts() const { return germanTexts_; }
-    bool dongleConnected() const { return dongleConnected_; }
+    bool dongleConnected() const { return connection_.dongleConnected; }
+    const Connection& connection() const { return connection_; }
     bool ended() const { return ended_; }
 
 private:
     void CreateControls();
     void CloseDongle();
+
+    // What Connect drives in the dialog.
+    void SetDongleIcon(StatusIcon icon) override;
+    void SetBridgeIcon(StatusIcon icon) override;
+    void LoadNoSerialText() override;
+    std::string LocalizedText(int textId) override;
+    void SetSerialLabel(const std::string& text) override;
+    void EnableWriteAndRead(bool enabled) override;
+    void ShowError(int textId) override;
+    void SetBusy(bool busy) override;
+    bool ReportScanProgress(int address, int total) override;
+    void EndScanProgress() override;
+    void Redraw() override;
     void EndDialog(int result);
 
     DialogHost& host_;
@@ -85,7 +100,7 @@ private:
     Controls controls_;
     FunctionPanels panels_{controls_};
     int menuId_;
-    bool dongleConnected_ = false;
+    Connection connection_;
     std::uint16_t uiLanguage_ = 0;
     int germanTexts_ = 0;
     bool ended_ = false;

@@ -1,0 +1,14 @@
+#pragma once
+// The About box (template 103): the maker line, the version, the web address and OK. It has no
+// close box; OK and Escape end it.
+
+#include <QDialog>
+
+namespace pendrel::qt {
+
+class AboutBox : public QDialog {
+public:
+    explicit AboutBox(QWidget* parent = nullptr);
+};
+
+}  // namespace pendrel::qt

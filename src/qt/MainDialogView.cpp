@@ -1,0 +1,187 @@
+#include "qt/MainDialogView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "app/DialogTemplate.h"
+#include "app/Menus.h"
+#include "panels/ControlIds.h"
+#include "qt/Pictures.h"
+#include "qt/WidgetFactory.h"
+
+namespace pendrel::qt {
+
+MainDialogView::MainDialogView(QWidget* parent) : QDialog(parent)
+{
+    const DialogTemplate& t = MainDialogTemplate();
+    setObjectName(QString::number(t.id));
+    setWindowTitle(QString::fromUtf8(t.caption.data(), static_cast<int>(t.caption.size())));
+    setAccessibleName(windowTitle());
+    // A fixed-size window with a minimise box, neither resizable nor maximisable.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(ApplicationIcon());
+
+    const QFont font = DialogFont(t);
+    setFont(font);
+    base_ = BaseUnitsOf(font);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName(QStringLiteral("menu"));
+    menuBar_->setAccessibleName(QStringLiteral("Menu"));
+    layout->setMenuBar(menuBar_);
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("client"));
+    client_->setFixedSize(ToPixels(base_, 0, 0, t.width, t.height).size());
+    layout->addWidget(client_);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    BuildControls();
+}
+
+MainDialogView::~MainDialogView() = default;
+
+void MainDialogView::BuildControls()
+{
+    QWidget* previousTabStop = nullptr;
+    int unnamed = 0;
+    for (const ControlTemplate& t : MainDialogTemplate().controls) {
+        QWidget* widget = CreateControlWidget(t, base_, client_);
+        if (t.id == kNoControlId) {
+            widget->setObjectName(QStringLiteral("static-%1").arg(++unnamed));
+            continue;
+        }
+        widgets_.insert(t.id, widget);
+        Connect(t.id, widget);
+        if (IsTabStop(t.kind)) {
+            if (previousTabStop) QWidget::setTabOrder(previousTabStop, widget);
+            previousTabStop = widget;
+        }
+    }
+    // Group boxes frame the controls; they must not cover them.
+    for (QWidget* widget : std::as_const(widgets_))
+        if (qobject_cast<QGroupBox*>(widget)) widget->lower();
+}
+
+void MainDialogView::Connect(int id, QWidget* widget)
+{
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QObject::connect(button, &QPushButton::clicked, this, [this, id] {
+            dialog_->UserClicks(id);
+            AfterHandler();
+        });
+    } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        QObject::connect(radio, &QRadioButton::clicked, this, [this, id] {
+            dialog_->UserClicks(id);
+            AfterHandler();
+        });
+    } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+        // activated is reported also when the user chooses the row already selected.
+        QObject::connect(list, &QComboBox::activated, this, [this, id](int row) {
+            dialog_->UserSelectsRow(id, row);
+            AfterHandler();
+        });
+    }
+}
+
+void MainDialogView::Attach(CPendrelProgrammerDlg& dialog)
+{
+    dialog_ = &dialog;
+    dialog_->OnInitDialog();
+    BuildMenu();
+    Mirror();
+    if (QWidget* connect = Control(ControlId::Connect)) connect->setFocus(Qt::OtherFocusReason);
+}
+
+void MainDialogView::BuildMenu()
+{
+    menuBar_->clear();
+    for (const MenuPopup& popup : MenuPopups(dialog_->menuId())) {
+        QMenu* menu = menuBar_->addMenu(QString::fromUtf8(popup.title.data(), static_cast<int>(popup.title.size())));
+        for (const MenuItem& item : popup.items) {
+            if (item.commandId == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(QString::fromUtf8(item.text.data(), static_cast<int>(item.text.size())));
+            action->setObjectName(QString::number(item.commandId));
+            const int command = item.commandId;
+            QObject::connect(action, &QAction::triggered, this, [this, command] {
+                dialog_->UserChoosesCommand(command);
+                AfterHandler();
+            });
+        }
+    }
+}
+
+void MainDialogView::Mirror()
+{
+    if (!dialog_) return;
+    const Controls& controls = dialog_->controls();
+    for (auto it = widgets_.cbegin(); it != widgets_.cend(); ++it) {
+        const QSignalBlocker blocker(it.value());
+        MirrorControl(it.value(), controls[it.key()], dialog_->OnCtlColor(it.key()));
+    }
+}
+
+void MainDialogView::AfterHandler()
+{
+    if (dialog_->ended()) return;
+    Mirror();
+}
+
+void MainDialogView::Redraw()
+{
+    Mirror();
+    update();
+}
+
+void MainDialogView::EndDialog(int result)
+{
+    ending_ = true;
+    done(result);
+}
+
+void MainDialogView::closeEvent(QCloseEvent* event)
+{
+    if (!ending_ && dialog_) dialog_->OnClose();
+    if (ending_) {
+        QDialog::closeEvent(event);
+    } else {
+        event->ignore();
+    }
+}
+
+void MainDialogView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        dialog_->UserPressesEscape();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter presses a focused push button; anywhere else it is the dialog's OK.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            button->click();
+        } else {
+            dialog_->UserPressesEnter();
+        }
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+}  // namespace pendrel::qt

@@ -1,0 +1,98 @@
+// The main dialog view as the dialog's host: everything modal.
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+#include "qt/AboutBox.h"
+#include "qt/MainDialogView.h"
+
+namespace pendrel::qt {
+
+namespace {
+
+QMessageBox::Icon IconOf(unsigned type)
+{
+    switch (type & 0xF0u) {
+    case 0x10: return QMessageBox::Critical;
+    case 0x20: return QMessageBox::Question;
+    case 0x30: return QMessageBox::Warning;
+    case 0x40: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// Progress windows appear only for transfers that take longer than this.
+constexpr int kProgressDelayMs = 500;
+
+}  // namespace
+
+void MainDialogView::MessageBox(const std::string& text, const std::string& caption, unsigned type)
+{
+    Mirror();  // what the handler changed before the box shows while it is open
+    QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("message"));
+    box.exec();
+}
+
+std::optional<std::filesystem::path> MainDialogView::AskForFile(const FileDialogOptions& options)
+{
+    Mirror();
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("file-dialog"));
+    dialog.setAcceptMode(options.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(options.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // A Save replaces only the program's own keys, so there is nothing to confirm.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setDefaultSuffix(QString::fromStdString(options.defaultExtension));
+    QStringList filters;
+    for (const FileFilter& filter : options.filters)
+        filters << QString::fromStdString(filter.description);
+    dialog.setNameFilters(filters);
+    dialog.selectFile(QString::fromStdString(options.initialName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return std::filesystem::path(dialog.selectedFiles().constFirst().toStdString());
+}
+
+void MainDialogView::ShowAbout()
+{
+    Mirror();
+    AboutBox about(this);
+    about.exec();
+}
+
+void MainDialogView::SetBusy(bool busy)
+{
+    if (busy) {
+        Mirror();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+bool MainDialogView::ReportProgress(int done, int total)
+{
+    if (!progress_) {
+        progress_ = new QProgressDialog(this);
+        progress_->setObjectName(QStringLiteral("progress"));
+        progress_->setWindowTitle(windowTitle());
+        progress_->setWindowModality(Qt::WindowModal);
+        progress_->setMinimumDuration(kProgressDelayMs);
+        progress_->setAutoClose(false);
+        progress_->setAutoReset(false);
+        progress_->setRange(0, total);
+    }
+    progress_->setLabelText(tr("Searching for the bridge: address %1 of %2").arg(done).arg(total));
+    progress_->setValue(done);  // also lets the window and its Cancel button take input
+    return !progress_->wasCanceled();
+}
+
+void MainDialogView::EndProgress()
+{
+    delete progress_;
+}
+
+}  // namespace pendrel::qt

@@ -1,0 +1,18 @@
+#pragma once
+// The program's pictures by resource id, drawn from the SVGs compiled into the executable.
+
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+
+namespace pendrel::qt {
+
+// The picture of icon or bitmap `resourceId` at `size` device-independent pixels (the bitmap's
+// own size when `size` is empty); a null pixmap for 0 or an unknown id.
+QPixmap PictureOf(int resourceId, QSize size = {}, qreal devicePixelRatio = 1.0);
+// The application icon at every size a window manager may ask for.
+QIcon ApplicationIcon();
+// The natural size of a picture: 32x32 for icons, 254x80 for the logo.
+QSize NaturalSizeOf(int resourceId);
+
+}  // namespace pendrel::qt

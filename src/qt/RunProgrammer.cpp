@@ -1,0 +1,47 @@
+#include "qt/RunProgrammer.h"
+
+#include <QApplication>
+
+#include "app/PendrelProgrammerApp.h"
+#include "app/lang/LanguageLibrary.h"
+#include "qt/MainDialogView.h"
+#include "qt/Pictures.h"
+
+namespace pendrel::qt {
+
+namespace {
+
+class QtModalRunner : public ModalRunner {
+public:
+    DialogHost& Host() override { return view_; }
+    int RunModal(CPendrelProgrammerDlg& dialog) override
+    {
+        view_.Attach(dialog);
+        view_.show();
+        return view_.exec();
+    }
+
+private:
+    MainDialogView view_;
+};
+
+}  // namespace
+
+void SetUpApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("pendrel-programmer"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Pendrel Programmer"));
+    QApplication::setApplicationVersion(QStringLiteral("1.2.0.0"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.pendrelprogrammer.PendrelProgrammer"));
+    QApplication::setWindowIcon(ApplicationIcon());
+}
+
+int RunProgrammer(DongleKit& kit)
+{
+    QtModalRunner runner;
+    CPendrelProgrammerApp app(runner, kit, {&UserDefaultUiLanguage, GetModuleDirectory()});
+    app.InitInstance();
+    return 0;
+}
+
+}  // namespace pendrel::qt

@@ -1,0 +1,164 @@
+#include "qt/WidgetFactory.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "panels/ControlIds.h"
+#include "qt/Pictures.h"
+
+namespace pendrel::qt {
+
+namespace {
+
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+QStringList FontFamilies(std::string_view face)
+{
+    return {Text(face), QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans"),
+            QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")};
+}
+
+// The two device labels are drawn bold at 22 pixels; no other control gets that font.
+QFont LabelFont()
+{
+    QFont font;
+    font.setFamilies(FontFamilies("Segoe UI"));
+    font.setPixelSize(22);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+// Where the dialog's face is missing, a wider stand-in at 22 pixels would be cut off: shrink it
+// just enough to show the whole text.
+void FitTextToWidth(QLabel* label)
+{
+    QFont font = label->font();
+    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+}
+
+QWidget* CreateWidget(const ControlTemplate& t, QWidget* parent)
+{
+    switch (t.kind) {
+    case ControlKind::PushButton: {
+        auto* button = new QPushButton(Text(t.text), parent);
+        button->setAutoDefault(false);
+        return button;
+    }
+    case ControlKind::Text: {
+        auto* label = new QLabel(Text(t.text), parent);
+        label->setAlignment((t.align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        if (t.id == ControlId::DongleLabel || t.id == ControlId::BridgeLabel) label->setFont(LabelFont());
+        if (t.id == ControlId::AboutLink) {
+            label->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(Text(t.text)));
+            label->setOpenExternalLinks(true);
+            label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+        }
+        return label;
+    }
+    case ControlKind::GroupBox: return new QGroupBox(Text(t.text), parent);
+    case ControlKind::DropDownList: {
+        auto* list = new QComboBox(parent);
+        list->setEditable(false);
+        list->setMaxVisibleItems(16);
+        return list;
+    }
+    case ControlKind::RadioButton: {
+        auto* radio = new QRadioButton(Text(t.text), parent);
+        // The dialog checks and unchecks its radios itself, panel by panel.
+        radio->setAutoExclusive(false);
+        return radio;
+    }
+    case ControlKind::Icon:
+    case ControlKind::Picture: {
+        auto* picture = new QLabel(parent);
+        picture->setPixmap(PictureOf(t.resource));
+        return picture;
+    }
+    case ControlKind::EtchedLine: {
+        auto* line = new QFrame(parent);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        return line;
+    }
+    }
+    return new QWidget(parent);
+}
+
+}  // namespace
+
+QFont DialogFont(const DialogTemplate& t)
+{
+    QFont font;
+    font.setFamilies(FontFamilies(t.fontFace));
+    font.setPointSize(t.pointSize);
+    return font;
+}
+
+QWidget* CreateControlWidget(const ControlTemplate& t, const DialogBaseUnits& base, QWidget* parent)
+{
+    QWidget* widget = CreateWidget(t, parent);
+    widget->setObjectName(QString::number(t.id));
+    widget->setAccessibleName(Text(t.accessibleName));
+    widget->setEnabled(!t.disabled);
+    QRect box = ToPixels(base, t.x, t.y, t.width, t.height);
+    if (t.kind == ControlKind::Icon || t.kind == ControlKind::Picture) {
+        box.setSize(NaturalSizeOf(t.resource));  // a picture control takes its picture's size
+    } else if (t.kind == ControlKind::DropDownList) {
+        box.setHeight(widget->sizeHint().height());  // the template's height is the open list's
+    } else if (t.kind == ControlKind::EtchedLine) {
+        box.setHeight(2);
+    }
+    widget->setGeometry(box);
+    if (t.id == ControlId::DongleLabel || t.id == ControlId::BridgeLabel) FitTextToWidth(static_cast<QLabel*>(widget));
+    widget->setFocusPolicy(IsTabStop(t.kind) ? Qt::StrongFocus
+                           : t.kind == ControlKind::RadioButton ? Qt::ClickFocus
+                                                                : Qt::NoFocus);
+    return widget;
+}
+
+void MirrorControl(QWidget* widget, const ControlState& state, std::optional<std::uint32_t> textColour)
+{
+    widget->setEnabled(state.enabled);
+    const QString text = QString::fromStdString(state.text);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        button->setText(text);
+    } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        radio->setText(text);
+        radio->setChecked(state.checked);
+    } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+        box->setTitle(text);
+    } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+        QStringList rows;
+        for (const auto& row : state.rows) rows << QString::fromStdString(row);
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i) shown << list->itemText(i);
+        if (rows != shown) {
+            list->clear();
+            list->addItems(rows);
+        }
+        list->setCurrentIndex(state.selected);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (state.icon != 0 || !label->pixmap().isNull()) {
+            label->setPixmap(PictureOf(state.icon, {}, label->devicePixelRatioF()));
+        } else {
+            label->setText(text);
+        }
+        if (textColour) {
+            const std::uint32_t c = *textColour;  // 0x00BBGGRR
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+            label->setPalette(palette);
+        }
+    }
+}
+
+}  // namespace pendrel::qt

@@ -1,0 +1,63 @@
+#pragma once
+// A scripted stand-in for the view: records every modal call and answers file dialogs from a
+// queue, so the dialog runs headless.
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DialogHost.h"
+
+namespace pendrel::test {
+
+struct ShownMessage {
+    std::string text;
+    std::string caption;
+    unsigned type;
+    bool operator==(const ShownMessage&) const = default;
+};
+
+class FakeHost : public DialogHost {
+public:
+    std::vector<ShownMessage> messages;
+    std::vector<FileDialogOptions> fileDialogs;
+    std::deque<std::optional<std::filesystem::path>> fileAnswers;  // empty queue: cancel
+    std::vector<std::pair<int, int>> progress;
+    bool cancelAtProgress = false;
+    int aboutShown = 0;
+    int redraws = 0;
+    int busyDepth = 0;
+    int maxBusyDepth = 0;
+    std::optional<int> endResult;
+
+    void MessageBox(const std::string& text, const std::string& caption, unsigned type) override
+    {
+        messages.push_back({text, caption, type});
+    }
+    std::optional<std::filesystem::path> AskForFile(const FileDialogOptions& options) override
+    {
+        fileDialogs.push_back(options);
+        if (fileAnswers.empty()) return std::nullopt;
+        auto answer = fileAnswers.front();
+        fileAnswers.pop_front();
+        return answer;
+    }
+    void ShowAbout() override { ++aboutShown; }
+    void EndDialog(int result) override { endResult = result; }
+    void Redraw() override { ++redraws; }
+    void SetBusy(bool busy) override
+    {
+        busyDepth += busy ? 1 : -1;
+        if (busyDepth > maxBusyDepth) maxBusyDepth = busyDepth;
+    }
+    bool ReportProgress(int done, int total) override
+    {
+        progress.emplace_back(done, total);
+        return !cancelAtProgress;
+    }
+    void EndProgress() override {}
+};
+
+}  // namespace pendrel::test
