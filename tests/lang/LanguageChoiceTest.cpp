@@ -137,6 +137,20 @@ TEST_F(LanguageChoice, EmptyModuleDirectoryNeverLooksInTheWorkingDirectory)
     EXPECT_FALSE(library.texts);
 }
 
+TEST(LocalizedText, OpenedLibraryElseTheExecutable)
+{
+    StringTable german;
+    german.entries = {{138, "Verbinden"}};
+    const struct { LanguageLibrary library; int id; std::string text; const char* what; } cases[] = {
+        {{German, german, ""}, 138, "Verbinden", "text of the opened library"},
+        {{German, german, ""}, 165, "", "library lacks the id: empty, no fallback"},
+        {{German, std::nullopt, "cannot be opened"}, 138, "Connect", "library not opened: the executable's text"},
+        {{None, std::nullopt, ""}, 165, "Error when transferring the settings", "no library"},
+        {{None, std::nullopt, ""}, 999, "", "an id nobody holds"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LoadLocalizedText(c.library, c.id), c.text) << c.what;
+}
+
 TEST(ModuleDirectory, IsTheFolderOfTheRunningExecutable)
 {
     const fs::path dir = GetModuleDirectory();

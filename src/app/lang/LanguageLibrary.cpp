@@ -1,5 +1,6 @@
 #include "app/lang/LanguageLibrary.h"
 
+#include "app/TextIds.h"
 #include "app/lang/PeStringTable.h"
 
 namespace pendrel {
@@ -46,6 +47,12 @@ LanguageLibrary SelectLanguageLibrary(std::uint16_t uiLanguage, const std::files
     library.texts = std::move(read.texts);
     library.openError = std::move(read.error);
     return library;
+}
+
+std::string LoadLocalizedText(const LanguageLibrary& library, int id)
+{
+    if (library.texts) return library.texts->Find(id).value_or(std::string{});
+    return std::string(ExecutableText(id).value_or(std::string_view{}));
 }
 
 }  // namespace pendrel

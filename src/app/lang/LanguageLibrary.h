@@ -40,6 +40,10 @@ std::filesystem::path GetModuleDirectory();
 LanguageLibrary SelectLanguageLibrary(std::uint16_t uiLanguage,
                                       const std::filesystem::path& moduleDirectory);
 
+// Text `id` for one use: from the opened library when there is one (empty when it lacks the id,
+// with no fallback), else from the executable's own English table.
+std::string LoadLocalizedText(const LanguageLibrary& library, int id);
+
 // Windows language identifier of a POSIX locale name ("de_DE.UTF-8" -> 1031, "de_AT" -> 3079,
 // "en_US" -> 1033); 1033 for "C", "POSIX", empty or unknown names. A language without territory
 // gives its default variant ("de" -> 1031); a known language with a territory not in the table
