@@ -51,7 +51,8 @@ public:
     // The dialog's state changed in a way that should be shown now (a repaint).
     virtual void Redraw() = 0;
 
-    // Shows or ends the busy cursor around a transfer that holds the dialog.
+    // Shows or ends the busy cursor around a transfer that holds the dialog. Setting the state it
+    // already has changes nothing.
     virtual void SetBusy(bool busy) = 0;
 
     // Progress of a long transfer: `done` of `total` steps. The view may show a progress window

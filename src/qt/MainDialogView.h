@@ -59,6 +59,7 @@ private:
     DialogBaseUnits base_;
     QPointer<QProgressDialog> progress_;
     bool ending_ = false;
+    bool busy_ = false;
 };
 
 }  // namespace pendrel::qt

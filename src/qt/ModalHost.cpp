@@ -34,7 +34,10 @@ void MainDialogView::MessageBox(const std::string& text, const std::string& capt
     QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("message"));
+    // The box waits for the user: show the normal cursor over it even inside a busy transfer.
+    if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
+    if (busy_) QApplication::restoreOverrideCursor();
 }
 
 std::optional<std::filesystem::path> MainDialogView::AskForFile(const FileDialogOptions& options)
@@ -65,6 +68,8 @@ void MainDialogView::ShowAbout()
 
 void MainDialogView::SetBusy(bool busy)
 {
+    if (busy == busy_) return;
+    busy_ = busy;
     if (busy) {
         Mirror();
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -28,8 +28,8 @@ public:
     bool cancelAtProgress = false;
     int aboutShown = 0;
     int redraws = 0;
-    int busyDepth = 0;
-    int maxBusyDepth = 0;
+    bool busy = false;
+    int busyPeriods = 0;  // how often the busy cursor was shown
     std::optional<int> endResult;
 
     void MessageBox(const std::string& text, const std::string& caption, unsigned type) override
@@ -47,10 +47,10 @@ public:
     void ShowAbout() override { ++aboutShown; }
     void EndDialog(int result) override { endResult = result; }
     void Redraw() override { ++redraws; }
-    void SetBusy(bool busy) override
+    void SetBusy(bool on) override
     {
-        busyDepth += busy ? 1 : -1;
-        if (busyDepth > maxBusyDepth) maxBusyDepth = busyDepth;
+        if (on && !busy) ++busyPeriods;
+        busy = on;
     }
     bool ReportProgress(int done, int total) override
     {

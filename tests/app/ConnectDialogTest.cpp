@@ -1,0 +1,87 @@
+// Connect in the dialog on the simulated dongle: what the user sees for each outcome.
+
+#include <gtest/gtest.h>
+
+#include "app/TextIds.h"
+#include "device/kits/sim/SimKit.h"
+#include "panels/ControlIds.h"
+#include "support/DialogFixture.h"
+
+namespace pendrel::test {
+namespace {
+
+SimKit MakeKit(SimConfig config)
+{
+    return SimKit(std::move(config), std::make_unique<ManualSimClock>());
+}
+
+struct Case {
+    const char* name;
+    SimConfig world;
+    const char* message;  // nullptr: no message box
+    int dongleIcon;
+    int bridgeIcon;
+    const char* serialLabel;
+    bool writeAndRead;
+    bool connected;
+};
+
+SimConfig World(int dongles, std::optional<std::uint8_t> bridge, std::vector<std::uint8_t> devices = {})
+{
+    SimConfig w;
+    w.dongles.assign(dongles, SimDongleSpec{ProductIdA, L"PD0000042"});
+    w.bridgeAddress = bridge;
+    w.devices = std::move(devices);
+    return w;
+}
+
+TEST(ConnectDialog, OutcomesShowAsTheUserExpects)
+{
+    constexpr int red = ResourceId::RedCrossIcon, green = ResourceId::GreenCheckIcon,
+                  yellow = ResourceId::YellowBanIcon;
+    const Case cases[] = {
+        {"bridge found", World(1, 0x20), nullptr, green, green, "Serialnumber: PD0000042", true, true},
+        {"no dongle", World(0, 0x20), "No or invalid USB-Dongle found.", red, red, "No Serialnumber", false, false},
+        {"two dongles", World(2, 0x20), "Too many USB-Dongles found. Please connect only one.", yellow, red,
+         "No Serialnumber", false, false},
+        {"no bridge", World(1, std::nullopt), "No ZAZA-Zorovo found. Please check the connection.", green, red,
+         "Serialnumber: PD0000042", false, true},
+    };
+    for (const Case& c : cases) {
+        SimKit kit = MakeKit(c.world);
+        DialogFixture f(&kit);
+        f.dlg.UserClicks(ControlId::Connect);
+        const auto& messages = f.host.messages;
+        if (c.message) {
+            ASSERT_EQ(messages.size(), 1u) << c.name;
+            EXPECT_EQ(messages[0], (ShownMessage{c.message, "Ravelin-DALI-Gateway Programmer", 0x10})) << c.name;
+        } else {
+            EXPECT_TRUE(messages.empty()) << c.name;
+        }
+        EXPECT_EQ(f.c()[ControlId::DongleStatusIcon].icon, c.dongleIcon) << c.name;
+        EXPECT_EQ(f.c()[ControlId::BridgeStatusIcon].icon, c.bridgeIcon) << c.name;
+        EXPECT_EQ(f.c()[ControlId::SerialLabel].text, c.serialLabel) << c.name;
+        EXPECT_EQ(f.c()[ControlId::Write].enabled, c.writeAndRead) << c.name;
+        EXPECT_EQ(f.c()[ControlId::Read].enabled, c.writeAndRead) << c.name;
+        EXPECT_EQ(f.dlg.OnCtlColor(ControlId::SerialLabel), c.connected ? 0x00C800u : 0x0000C8u) << c.name;
+        EXPECT_GE(f.host.busyPeriods, 1) << c.name << ": Connect shows the busy cursor";
+        EXPECT_FALSE(f.host.busy) << c.name << ": the busy cursor must end";
+    }
+}
+
+TEST(ConnectDialog, EveryEndOfTheDialogClosesTheDongle)
+{
+    for (auto end : {&CPendrelProgrammerDlg::OnClose, &CPendrelProgrammerDlg::OnExit,
+                     &CPendrelProgrammerDlg::UserPressesEscape, &CPendrelProgrammerDlg::UserPressesEnter}) {
+        SimKit kit = MakeKit(World(1, 0x20));
+        DialogFixture f(&kit);
+        f.dlg.UserClicks(ControlId::Connect);
+        ASSERT_NE(f.dlg.connection().dongleHandle, nullptr);
+        (f.dlg.*end)();
+        EXPECT_EQ(f.dlg.connection().dongleHandle, nullptr);
+        EXPECT_TRUE(f.host.endResult.has_value());
+    }
+}
+
+}  // namespace
+}  // namespace pendrel::test
