@@ -5,8 +5,10 @@
 
 namespace pendrel {
 
-inline constexpr std::string_view kAboutMakerLine = "Pendrel Programmer, made by the Pendrel team";
+inline constexpr std::string_view kAboutMakerLine = "Made by the Pendrel team";
 inline constexpr std::string_view kAboutVersionLine = "Version 1.2.0.0";
-inline constexpr std::string_view kAboutWebAddress = "https://pendrel.example.org/";
+// The link shows the address; a click opens it with the scheme added.
+inline constexpr std::string_view kAboutWebAddress = "pendrel.example.org";
+inline constexpr std::string_view kAboutWebLinkScheme = "https://";
 
 }  // namespace pendrel

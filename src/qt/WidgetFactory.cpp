@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/AboutText.h"
 #include "panels/ControlIds.h"
 #include "qt/Pictures.h"
 
@@ -58,7 +59,7 @@ QWidget* CreateWidget(const ControlTemplate& t, QWidget* parent)
         label->setAlignment((t.align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         if (t.id == ControlId::DongleLabel || t.id == ControlId::BridgeLabel) label->setFont(LabelFont());
         if (t.id == ControlId::AboutLink) {
-            label->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(Text(t.text)));
+            label->setText(QStringLiteral("<a href=\"%1%2/\">%2</a>").arg(Text(kAboutWebLinkScheme), Text(t.text)));
             label->setOpenExternalLinks(true);
             label->setTextInteractionFlags(Qt::TextBrowserInteraction);
         }

@@ -64,6 +64,7 @@ TEST(MainDialogGui, AboutOpensFromTheMenuAndOkClosesIt)
     GuiFixture::WhenModalOpens<QDialog>([&](QDialog* about) {
         sawAbout = about->objectName() == "103";
         EXPECT_FALSE(about->windowFlags() & Qt::WindowCloseButtonHint) << "the About box has no close box";
+        about->grab().save(QStringLiteral(PENDREL_SCREENSHOT_DIR "/about-box.png"));
         QTest::mouseClick(about->findChild<QPushButton*>("1043"), Qt::LeftButton);
     });
     f.view().MenuBar()->actions().at(1)->menu()->actions().at(0)->trigger();
