@@ -24,9 +24,7 @@ void RunScan(benchmark::State& state, std::uint16_t productId) {
             answered += I2cProbe(kit, handle, static_cast<std::uint8_t>(address)) ? 1 : 0;
         }
         benchmark::DoNotOptimize(answered);
-        state.PauseTiming();
         kit.Trace().Clear();  // the record would otherwise grow across iterations
-        state.ResumeTiming();
     }
     state.counters["per_probe"] = benchmark::Counter(static_cast<double>(state.iterations()) * kMaxI2cAddress,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -215,17 +215,19 @@ TEST(HidKitTest, KitClosesWhatIsStillOpenWhenDestroyed) {
 TEST(UdevRuleTest, ListsExactlyTheKnownIds) {
     std::ifstream rule(PENDREL_UDEV_RULE);
     ASSERT_TRUE(rule) << "cannot read " << PENDREL_UDEV_RULE;
-    const std::regex line(R"re(^SUBSYSTEM=="hidraw", ATTRS\{idVendor\}=="([0-9a-f]{4})", ATTRS\{idProduct\}=="([0-9a-f]{4})", TAG\+="uaccess"$)re");
-    std::set<std::uint16_t> products;
-    std::string text;
-    while (std::getline(rule, text)) {
-        if (text.empty() || text[0] == '#') continue;
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(text, m, line)) << "unexpected rule line: " << text;
-        EXPECT_EQ(std::stoi(m[1], nullptr, 16), kDongleVendorId) << text;
-        products.insert(static_cast<std::uint16_t>(std::stoi(m[2], nullptr, 16)));
+    std::vector<std::string> lines;
+    for (std::string text; std::getline(rule, text);) {
+        if (!text.empty() && text[0] != '#') lines.push_back(text);
     }
-    EXPECT_EQ(products, std::set<std::uint16_t>(kKnownProductIds.begin(), kKnownProductIds.end()));
+    std::vector<std::string> expected;
+    for (std::uint16_t productId : kKnownProductIds) {
+        char line[128];
+        std::snprintf(line, sizeof line,
+                      "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"%04x\", ATTRS{idProduct}==\"%04x\", TAG+=\"uaccess\"",
+                      kDongleVendorId, productId);
+        expected.emplace_back(line);
+    }
+    EXPECT_EQ(lines, expected) << "the rule's ids differ from the ones the program knows";
 }
 
 }  // namespace
