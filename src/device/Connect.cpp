@@ -79,7 +79,7 @@ void ConnectAndScan(DongleKit& kit, Connection& connection, ConnectView& view) {
 void OnConnectSequence(DongleKit& kit, Connection& connection, ConnectView& view) {
     view.SetBusy(true);
     // A handle from an earlier Connect would otherwise stay open for the rest of the run.
-    kit.DongleClose(connection.dongleHandle);
+    if (connection.dongleHandle != nullptr) kit.DongleClose(connection.dongleHandle);
     connection.dongleHandle = kit.DongleOpen();
     kit.DongleSetTimeout(connection.dongleHandle, kConnectReadTimeoutMs);  // harmless for nullptr
 

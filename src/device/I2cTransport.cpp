@@ -44,10 +44,7 @@ constexpr std::uint8_t ReadAddress(std::uint8_t busAddress) { return static_cast
 
 void I2cEnable(DongleKit& kit, DongleHandle handle) {
     const std::uint16_t productId = kit.DongleProductId(handle);
-    if (productId != ProductIdA && productId != ProductIdB && productId != ProductIdD &&
-        productId != ProductIdE) {
-        return;
-    }
+    if (!NeedsI2cEnable(productId)) return;
     Report report(productId);
     report.Set({Id(ReportId::I2cEnable), kEnableOn});
     (void)report.Write(kit, handle);  // the dongle gives no reply and the result tells nothing

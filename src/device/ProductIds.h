@@ -31,6 +31,11 @@ inline constexpr std::size_t kMaxReportSize = 64;
     return false;
 }
 
+// Models that must be switched into I2C mode by an enable report before they drive the bus.
+[[nodiscard]] constexpr bool NeedsI2cEnable(std::uint16_t productId) {
+    return productId == ProductIdA || productId == ProductIdB || productId == ProductIdD || productId == ProductIdE;
+}
+
 // Report length of a model: 8 for A, B and C, 64 for D and E, 0 for a model we don't know (its
 // reports then carry nothing and every transfer fails).
 [[nodiscard]] constexpr std::size_t I2cReportSize(std::uint16_t productId) {

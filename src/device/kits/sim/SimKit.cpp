@@ -12,10 +12,6 @@ struct SimKit::Dongle {
     bool enabled = false;
     std::deque<std::vector<std::uint8_t>> replies;
 
-    [[nodiscard]] bool NeedsEnable() const {
-        const auto id = spec.productId;
-        return id == ProductIdA || id == ProductIdB || id == ProductIdD || id == ProductIdE;
-    }
     [[nodiscard]] int Length() const { return static_cast<int>(I2cReportSize(spec.productId)); }
     [[nodiscard]] int Pipe() const { return I2cReportPipe(spec.productId); }
 };
@@ -111,7 +107,7 @@ void SimKit::TakeReport(Dongle& dongle, const std::uint8_t* report, int length) 
 
     std::vector<std::uint8_t> reply(static_cast<std::size_t>(length), 0);
     reply[0] = report[0];
-    const bool busReady = !dongle.NeedsEnable() || dongle.enabled;
+    const bool busReady = !NeedsI2cEnable(dongle.spec.productId) || dongle.enabled;
     // Bytes after byte 1 that a report can carry, so a bad count never reaches past its end.
     const int room = std::max(length - 2, 0);
     if (busReady && length >= 3 && id == ReportId::I2cWrite) {
