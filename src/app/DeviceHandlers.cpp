@@ -4,6 +4,7 @@
 #include "app/PendrelProgrammerDlg.h"
 #include "app/TextIds.h"
 #include "panels/ControlIds.h"
+#include "panels/ReadWriteCommands.h"
 
 namespace pendrel {
 
@@ -26,8 +27,26 @@ void CPendrelProgrammerDlg::OnConnect()
     OnConnectSequence(kit_, connection_, *this);
 }
 
-void CPendrelProgrammerDlg::OnWrite() {}
-void CPendrelProgrammerDlg::OnRead() {}
+void CPendrelProgrammerDlg::OnWrite()
+{
+    host_.SetBusy(true);
+    bool busy = true;
+    (void)WriteCommand(kit_, connection_, panels_, [&](int textId, unsigned type) {
+        // The box waits for the user: show it with the normal cursor.
+        host_.SetBusy(false);
+        busy = false;
+        ShowLocalizedMessage(textId, type);
+    });
+    if (busy) host_.SetBusy(false);
+}
+
+void CPendrelProgrammerDlg::OnRead()
+{
+    host_.SetBusy(true);
+    // A Read that fails leaves the panels as they were and shows nothing.
+    (void)ReadCommand(kit_, connection_, panels_);
+    host_.SetBusy(false);
+}
 
 void CPendrelProgrammerDlg::CloseDongle()
 {

@@ -1,0 +1,74 @@
+#include "panels/ReadWriteCommands.h"
+
+#include "app/DialogHost.h"
+#include "app/TextIds.h"
+#include "device/I2cTransport.h"
+#include "panels/ConfigBlock.h"
+
+namespace pendrel {
+
+namespace {
+
+WriteOutcome WriteAndVerify(DongleKit& kit, const Connection& connection, const BridgeConfigBlock& block)
+{
+    const DongleHandle handle = connection.dongleHandle;
+    const std::uint8_t bridge = connection.bridgeAddress;
+    const BridgeBlock bytes = block.Bytes();
+
+    switch (I2cWriteBlock(kit, handle, bridge, bytes)) {
+    case I2cResult::SendFailed: return WriteOutcome::BlockNotSent;
+    case I2cResult::NoReply: return WriteOutcome::BlockNotAnswered;
+    case I2cResult::Ok: break;  // the reply's content says nothing we rely on
+    }
+    I2cSetRegisterPointer(kit, handle, bridge);
+    const I2cBlockRead readBack = I2cReadBlock(kit, handle, bridge);
+    switch (readBack.result) {
+    case I2cResult::SendFailed: return WriteOutcome::ReadBackNotSent;
+    case I2cResult::NoReply: return WriteOutcome::ReadBackNotAnswered;
+    case I2cResult::Ok: break;
+    }
+    // Data bytes the bus did not move are not the bridge's: they cannot confirm the Write.
+    if (!readBack.IsValidBlock()) return WriteOutcome::ReadBackIncomplete;
+    return readBack.data == bytes ? WriteOutcome::Verified : WriteOutcome::ReadBackDiffers;
+}
+
+}  // namespace
+
+CommandMessage MessageFor(WriteOutcome outcome)
+{
+    switch (outcome) {
+    case WriteOutcome::Verified: return {IDS_TRANSFER_OK, kMessageBoxIconInformation};
+    case WriteOutcome::BlockNotAnswered:
+    case WriteOutcome::ReadBackNotAnswered: return {IDS_READ_ERROR, kMessageBoxIconError};
+    case WriteOutcome::BlockNotSent:
+    case WriteOutcome::ReadBackNotSent:
+    case WriteOutcome::ReadBackIncomplete:
+    case WriteOutcome::ReadBackDiffers: break;
+    }
+    return {IDS_TRANSFER_ERROR, kMessageBoxIconError};
+}
+
+WriteOutcome WriteCommand(DongleKit& kit, const Connection& connection, const FunctionPanels& panels,
+                          const ShowLocalizedMessageFn& showMessage)
+{
+    const WriteOutcome outcome = WriteAndVerify(kit, connection, EncodeConfigBlock(panels));
+    const CommandMessage message = MessageFor(outcome);
+    showMessage(message.textId, message.type);
+    return outcome;
+}
+
+ReadOutcome ReadCommand(DongleKit& kit, const Connection& connection, FunctionPanels& panels)
+{
+    I2cSetRegisterPointer(kit, connection.dongleHandle, connection.bridgeAddress);
+    const I2cBlockRead read = I2cReadBlock(kit, connection.dongleHandle, connection.bridgeAddress);
+    switch (read.result) {
+    case I2cResult::SendFailed: return ReadOutcome::RequestNotSent;
+    case I2cResult::NoReply: return ReadOutcome::NoReply;
+    case I2cResult::Ok: break;
+    }
+    if (!read.IsValidBlock()) return ReadOutcome::InvalidBlock;
+    ApplyConfigBlock(panels, BridgeConfigBlock::FromBytes(read.data));
+    return ReadOutcome::Applied;
+}
+
+}  // namespace pendrel

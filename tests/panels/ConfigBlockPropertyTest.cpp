@@ -1,0 +1,120 @@
+// Encoding and applying agree with each other over whole spaces of states and blocks.
+//
+// Both properties lean on how the block is built: Function 1's bytes depend on Function 1 alone,
+// and Function 2's on Function 2 and on whether Function 1 takes both inputs. So every state (or
+// byte pair) of each panel is checked, each meeting a varying partner in the other panel, rather
+// than the full product of the two.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ControlsDiff.h"
+#include "PanelSetup.h"
+#include "panels/ConfigBlock.h"
+#include "support/DialogFixture.h"
+#include "support/PanelSnapshot.h"
+
+namespace pendrel::test {
+namespace {
+
+constexpr auto F1 = Panel::Function1;
+constexpr auto F2 = Panel::Function2;
+
+std::string Hex(const BridgeConfigBlock& block)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02X %02X %02X %02X", block.modeByte1, block.addressByte1,
+                  block.modeByte2, block.addressByte2);
+    return text;
+}
+
+std::string Panels(const Controls& c) { return Snapshot(c, F1) + " | " + Snapshot(c, F2); }
+
+// Stops a property after a few failures instead of reporting thousands.
+struct FailureBudget {
+    int left = 5;
+    bool Spent() const { return left <= 0; }
+};
+
+TEST(ConfigBlockProperty, EncodeApplyEncodeKeepsTheBlockOfEveryReachableState)
+{
+    DialogFixture f;
+    FunctionPanels& panels = f.dlg.panels();
+    const std::vector<SwitchSettings> ones = ReachableSettings(F1);
+    const std::vector<SwitchSettings> twos = ReachableSettings(F2);
+    FailureBudget budget;
+    int checked = 0;
+
+    const auto check = [&](const SwitchSettings& one, const SwitchSettings& two) {
+        // Function 2 takes input only while Function 1 is in a single-switch mode.
+        UserSets(panels, F1, {SwitchMode::SingleSwitchDimming, 0, AddressType::All, 0, 0});
+        UserSets(panels, F2, two);
+        UserSets(panels, F1, one);
+        const BridgeConfigBlock block = EncodeConfigBlock(panels);
+        const std::string before = Panels(f.c());
+        ApplyConfigBlock(panels, block);
+        const BridgeConfigBlock again = EncodeConfigBlock(panels);
+        ++checked;
+        if (again != block) {
+            ADD_FAILURE() << "block " << Hex(block) << " came back as " << Hex(again) << "\n  from "
+                          << before << "\n  shown " << Panels(f.c());
+            --budget.left;
+        }
+    };
+
+    for (std::size_t i = 0; i < ones.size() && !budget.Spent(); ++i) check(ones[i], twos[i % twos.size()]);
+    // Every Function 2 state under every Function 1 mode, two-switch modes included.
+    for (std::size_t j = 0; j < twos.size() && !budget.Spent(); ++j) {
+        for (int mode = 0; mode < kModeCount; ++mode) {
+            SwitchSettings one = ones[(j * 31 + mode) % ones.size()];
+            one.mode = static_cast<SwitchMode>(mode);
+            one.scene = static_cast<int>(j % 15);
+            check(one, twos[j]);
+        }
+    }
+    EXPECT_EQ(checked, static_cast<int>(ones.size() + twos.size() * kModeCount)) << "states left unchecked";
+}
+
+// Mode bytes whose low bits name a single-switch mode, with every value of bit 3 and the nibble.
+std::vector<std::uint8_t> SingleSwitchModeBytes()
+{
+    std::vector<std::uint8_t> bytes;
+    for (int b = 0; b < 256; ++b)
+        if ((b & 7) >= 2 && (b & 7) <= 6) bytes.push_back(static_cast<std::uint8_t>(b));
+    return bytes;
+}
+
+TEST(ConfigBlockProperty, ApplyEncodeApplyShowsTheSameAsOneApply)
+{
+    DialogFixture f;
+    FunctionPanels& panels = f.dlg.panels();
+    const std::vector<std::uint8_t> modes = SingleSwitchModeBytes();
+    ASSERT_EQ(modes.size(), 160u);
+    // Every (mode byte, address byte) pair of Function 1, with Function 2's pairs walked in a
+    // scrambled order (a step coprime to the count), so each of its pairs comes up once too.
+    const std::size_t pairs = modes.size() * 256;
+    constexpr std::size_t kStride = 7919;
+    FailureBudget budget;
+
+    // Each case starts where the one before ended, so the lists not in use carry varied rows.
+    for (std::size_t i = 0; i < pairs && !budget.Spent(); ++i) {
+        const std::size_t j = (i * kStride + 1) % pairs;
+        const BridgeConfigBlock block{modes[i / 256], static_cast<std::uint8_t>(i % 256), modes[j / 256],
+                                      static_cast<std::uint8_t>(j % 256)};
+        ApplyConfigBlock(panels, block);
+        const Controls once = f.c();
+        const BridgeConfigBlock encoded = EncodeConfigBlock(panels);
+        ApplyConfigBlock(panels, encoded);
+        if (const std::string differ = DifferingControls(once, f.c()); !differ.empty()) {
+            ADD_FAILURE() << "block " << Hex(block) << " encoded as " << Hex(encoded) << " changed controls "
+                          << differ << "\n  once  " << Panels(once) << "\n  twice " << Panels(f.c());
+            --budget.left;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pendrel::test
