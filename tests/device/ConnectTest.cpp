@@ -240,7 +240,9 @@ TEST(ConnectTest, ModelsGetTheirEnableReportOrNone) {
         {ProductIdC, "> pipe 1: 03 02 03 00 00 00 00 00"},  // no enable: the first probe comes first
     };
     for (const auto& [productId, firstLine] : cases) {
-        ConnectFixture f(World([productId](SimConfig& w) { w.dongles = {{productId, L"1"}}; }));
+        SimConfig world;
+        world.dongles = {{productId, L"1"}};
+        ConnectFixture f(world);
         f.Connect();
         ASSERT_FALSE(f.kit->Trace().Entries().empty());
         EXPECT_EQ(f.kit->Trace().Entries().front().Format(), firstLine) << "product " << productId;
