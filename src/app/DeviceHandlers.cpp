@@ -20,6 +20,17 @@ int ResourceOf(StatusIcon icon)
     return ResourceId::RedCrossIcon;
 }
 
+// Puts `first` and `second` in place of the text's two "%d".
+std::string FormatCounts(std::string text, int first, int second)
+{
+    for (int value : {first, second}) {
+        const auto at = text.find("%d");
+        if (at == std::string::npos) break;
+        text.replace(at, 2, std::to_string(value));
+    }
+    return text;
+}
+
 }  // namespace
 
 void CPendrelProgrammerDlg::OnConnect()
@@ -96,7 +107,9 @@ void CPendrelProgrammerDlg::SetBusy(bool busy)
 
 bool CPendrelProgrammerDlg::ReportScanProgress(int address, int total)
 {
-    return host_.ReportProgress(address, total);
+    // One use of the language library for the whole scan, not one per address.
+    if (address == 1 || scanProgressText_.empty()) scanProgressText_ = LocalizedText(IDS_SCAN_PROGRESS);
+    return host_.ReportProgress(address, total, FormatCounts(scanProgressText_, address, total));
 }
 
 void CPendrelProgrammerDlg::EndScanProgress()

@@ -55,9 +55,10 @@ public:
     // already has changes nothing.
     virtual void SetBusy(bool busy) = 0;
 
-    // Progress of a long transfer: `done` of `total` steps. The view may show a progress window
-    // with Cancel after a short delay. Returns false when the user asked to cancel.
-    virtual bool ReportProgress(int done, int total) = 0;
+    // Progress of a long transfer: `done` of `total` steps, described by `text`. The view may show
+    // a progress window with Cancel after a short delay. Returns false when the user asked to
+    // cancel.
+    virtual bool ReportProgress(int done, int total, const std::string& text) = 0;
     // The long transfer has ended (normally or cancelled): hide any progress window.
     virtual void EndProgress() = 0;
 };

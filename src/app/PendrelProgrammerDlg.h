@@ -101,6 +101,7 @@ private:
     FunctionPanels panels_{controls_};
     int menuId_;
     Connection connection_;
+    std::string scanProgressText_;
     std::uint16_t uiLanguage_ = 0;
     int germanTexts_ = 0;
     bool ended_ = false;

@@ -39,7 +39,7 @@ public:
     void EndDialog(int result) override;
     void Redraw() override;
     void SetBusy(bool busy) override;
-    bool ReportProgress(int done, int total) override;
+    bool ReportProgress(int done, int total, const std::string& text) override;
     void EndProgress() override;
 
 protected:

@@ -78,7 +78,7 @@ void MainDialogView::SetBusy(bool busy)
     }
 }
 
-bool MainDialogView::ReportProgress(int done, int total)
+bool MainDialogView::ReportProgress(int done, int total, const std::string& text)
 {
     if (!progress_) {
         progress_ = new QProgressDialog(this);
@@ -90,7 +90,7 @@ bool MainDialogView::ReportProgress(int done, int total)
         progress_->setAutoReset(false);
         progress_->setRange(0, total);
     }
-    progress_->setLabelText(tr("Searching for the bridge: address %1 of %2").arg(done).arg(total));
+    progress_->setLabelText(QString::fromStdString(text));
     progress_->setValue(done);  // also lets the window and its Cancel button take input
     return !progress_->wasCanceled();
 }

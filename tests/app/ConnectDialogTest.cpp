@@ -69,6 +69,20 @@ TEST(ConnectDialog, OutcomesShowAsTheUserExpects)
     }
 }
 
+TEST(ConnectDialog, CancellingTheScanLeavesTheDongleConnectedWithoutABridge)
+{
+    SimKit kit = MakeKit(World(1, 0x20));
+    DialogFixture f(&kit);
+    f.host.cancelAtProgress = true;
+    f.dlg.UserClicks(ControlId::Connect);
+    EXPECT_EQ(f.host.lastProgressText, "Searching for the ZAZA-Zorovo: address 1 of 127");
+    EXPECT_TRUE(f.host.messages.empty()) << "a cancelled scan shows no message";
+    EXPECT_EQ(f.c()[ControlId::DongleStatusIcon].icon, ResourceId::GreenCheckIcon);
+    EXPECT_EQ(f.c()[ControlId::BridgeStatusIcon].icon, ResourceId::RedCrossIcon);
+    EXPECT_FALSE(f.c()[ControlId::Write].enabled);
+    EXPECT_EQ(f.dlg.connection().bridgeAddress, 0);
+}
+
 TEST(ConnectDialog, EveryEndOfTheDialogClosesTheDongle)
 {
     for (auto end : {&CPendrelProgrammerDlg::OnClose, &CPendrelProgrammerDlg::OnExit,

@@ -13,7 +13,7 @@ namespace pendrel {
 namespace {
 
 constexpr int kFirstTextId = 138;
-constexpr int kLastTextId = 172;
+constexpr int kLastTextId = 173;
 
 StringTable OpenOrFail(const char* file)
 {

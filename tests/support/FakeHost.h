@@ -52,8 +52,10 @@ public:
         if (on && !busy) ++busyPeriods;
         busy = on;
     }
-    bool ReportProgress(int done, int total) override
+    std::string lastProgressText;
+    bool ReportProgress(int done, int total, const std::string& text) override
     {
+        lastProgressText = text;
         progress.emplace_back(done, total);
         return !cancelAtProgress;
     }
