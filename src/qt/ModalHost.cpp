@@ -89,6 +89,7 @@ bool MainDialogView::ReportProgress(int done, int total, const std::string& text
         progress_->setAutoClose(false);
         progress_->setAutoReset(false);
         progress_->setRange(0, total);
+        progress_->setValue(0);  // starts the clock that decides when the window shows
     }
     progress_->setLabelText(QString::fromStdString(text));
     progress_->setValue(done);  // also lets the window and its Cancel button take input

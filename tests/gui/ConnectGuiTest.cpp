@@ -4,8 +4,10 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <thread>
 
 #include "device/kits/sim/SimKit.h"
 #include "gui/GuiFixture.h"
@@ -44,6 +46,31 @@ TEST(ConnectGui, NoBridgeShowsTheMessageWhileTheSerialIsAlreadyShown)
     EXPECT_EQ(text, "No ZAZA-Zorovo found. Please check the connection.");
     EXPECT_EQ(serialWhileOpen, "Serialnumber: PD0000042") << "the view mirrors before the box opens";
     EXPECT_FALSE(f.Control<QPushButton>(ControlId::Write)->isEnabled());
+}
+
+// A dongle that has stopped answering, at a tenth of real time so the test stays short.
+class TenthClock : public SimClock {
+public:
+    void Wait(std::chrono::milliseconds duration) override { std::this_thread::sleep_for(duration / 10); }
+};
+
+TEST(ConnectGui, ASlowScanShowsProgressAndCancelEndsIt)
+{
+    SimConfig world;
+    world.faults.stalls = true;
+    SimKit kit(world, std::make_unique<TenthClock>());
+    GuiFixture f(&kit);
+    QString label;
+    GuiFixture::WhenModalOpens<QProgressDialog>([&](QProgressDialog* progress) {
+        label = progress->labelText();
+        progress->cancel();
+    });
+    QTest::mouseClick(f.Control<QPushButton>(ControlId::Connect), Qt::LeftButton);
+    EXPECT_TRUE(label.startsWith("Searching for the ZAZA-Zorovo: address ")) << label.toStdString();
+    EXPECT_LT(kit.TransferCount(), 2 * 127) << "the scan stopped early";
+    EXPECT_EQ(f.view().findChild<QProgressDialog*>(), nullptr) << "the window is gone";
+    EXPECT_FALSE(f.Control<QPushButton>(ControlId::Write)->isEnabled());
+    EXPECT_EQ(f.dialog().controls()[ControlId::DongleStatusIcon].icon, ResourceId::GreenCheckIcon);
 }
 
 }  // namespace
