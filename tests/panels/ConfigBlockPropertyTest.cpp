@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "ControlsDiff.h"
 #include "PanelSetup.h"
 #include "panels/ConfigBlock.h"
+#include "panels/ControlIds.h"
 #include "support/DialogFixture.h"
 #include "support/PanelSnapshot.h"
 
@@ -78,6 +78,45 @@ TEST(ConfigBlockProperty, EncodeApplyEncodeKeepsTheBlockOfEveryReachableState)
     EXPECT_EQ(checked, static_cast<int>(ones.size() + twos.size() * kModeCount)) << "states left unchecked";
 }
 
+// What Apply can change, cheap to copy and compare: every control of both panels, with a list's
+// rows stood for by their count and their first and last text.
+struct PanelControls {
+    struct Control {
+        bool enabled;
+        int selected;
+        bool checked;
+        int icon;
+        std::size_t rows;
+        std::string first;
+        std::string last;
+        bool operator==(const Control&) const = default;
+    };
+    std::vector<std::pair<int, Control>> controls;
+    bool operator==(const PanelControls&) const = default;
+
+    explicit PanelControls(const Controls& c)
+    {
+        const auto add = [&](int id) {
+            const ControlState& s = c[id];
+            controls.push_back({id, {s.enabled, s.selected, s.checked, s.icon, s.rows.size(),
+                                     s.rows.empty() ? "" : s.rows.front(), s.rows.empty() ? "" : s.rows.back()}});
+        };
+        for (Panel panel : kPanels) {
+            const PanelBinding& b = BindingOf(panel);
+            for (int id : {b.modeList, b.sceneList, b.shortAddressList, b.groupList}) add(id);
+            for (int id : b.radios) add(id);
+        }
+        add(ControlId::Function2StateIcon);
+    }
+    std::string Differing(const PanelControls& other) const
+    {
+        std::string ids;
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            if (!(controls[i] == other.controls[i])) ids += std::to_string(controls[i].first) + " ";
+        return ids;
+    }
+};
+
 // Mode bytes whose low bits name a single-switch mode, with every value of bit 3 and the nibble.
 std::vector<std::uint8_t> SingleSwitchModeBytes()
 {
@@ -105,12 +144,12 @@ TEST(ConfigBlockProperty, ApplyEncodeApplyShowsTheSameAsOneApply)
         const BridgeConfigBlock block{modes[i / 256], static_cast<std::uint8_t>(i % 256), modes[j / 256],
                                       static_cast<std::uint8_t>(j % 256)};
         ApplyConfigBlock(panels, block);
-        const Controls once = f.c();
+        const PanelControls once(f.c());
         const BridgeConfigBlock encoded = EncodeConfigBlock(panels);
         ApplyConfigBlock(panels, encoded);
-        if (const std::string differ = DifferingControls(once, f.c()); !differ.empty()) {
+        if (const PanelControls twice(f.c()); !(twice == once)) {
             ADD_FAILURE() << "block " << Hex(block) << " encoded as " << Hex(encoded) << " changed controls "
-                          << differ << "\n  once  " << Panels(once) << "\n  twice " << Panels(f.c());
+                          << once.Differing(twice) << "\n  now " << Panels(f.c());
             --budget.left;
         }
     }
