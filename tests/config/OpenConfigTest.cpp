@@ -96,6 +96,19 @@ TEST(OpenConfig, SetsBothPanelsFromTheFile)
     }
 }
 
+TEST(OpenConfig, AnAddressTypeOutsideTheRadiosKeepsFlagsThatTheRulesWouldChange)
+{
+    // Back from a two-switch mode Function 2 has "Single" checked but its list still disabled;
+    // the address rules would enable it, the Open leaves it as it is.
+    DialogFixture f;
+    Perform(f.dlg, "m1=2 r2=S m1=1 m1=2");
+    ASSERT_EQ(Snapshot(f.c(), Panel::Function2), "M0e Sgo0d RSe A0d G0d green");
+    const fs::path path = f.dir->path() / "odd.cfg";
+    WriteBytes(path, "[switch_0]\nmode=2\n[switch_1]\naddress_type=5\naddress=8\n");
+    Open(f, path);
+    EXPECT_EQ(Snapshot(f.c(), Panel::Function2), "M0e Sgo0d R-e A8d G0d green");
+}
+
 TEST(OpenConfig, RefilledSceneListsReadAsTheirMode)
 {
     DialogFixture f;
