@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "BlockHex.h"
 #include "PanelSetup.h"
 #include "panels/ConfigBlock.h"
 #include "panels/ControlIds.h"
@@ -22,14 +24,6 @@ namespace {
 
 constexpr auto F1 = Panel::Function1;
 constexpr auto F2 = Panel::Function2;
-
-std::string Hex(const BridgeConfigBlock& block)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%02X %02X %02X %02X", block.modeByte1, block.addressByte1,
-                  block.modeByte2, block.addressByte2);
-    return text;
-}
 
 std::string Panels(const Controls& c) { return Snapshot(c, F1) + " | " + Snapshot(c, F2); }
 
@@ -78,28 +72,19 @@ TEST(ConfigBlockProperty, EncodeApplyEncodeKeepsTheBlockOfEveryReachableState)
     EXPECT_EQ(checked, static_cast<int>(ones.size() + twos.size() * kModeCount)) << "states left unchecked";
 }
 
-// What Apply can change, cheap to copy and compare: every control of both panels, with a list's
-// rows stood for by their count and their first and last text.
-struct PanelControls {
-    struct Control {
-        bool enabled;
-        int selected;
-        bool checked;
-        int icon;
-        std::size_t rows;
-        std::string first;
-        std::string last;
-        bool operator==(const Control&) const = default;
-    };
-    std::vector<std::pair<int, Control>> controls;
-    bool operator==(const PanelControls&) const = default;
-
+// What Apply can change, cheap to take and compare (it allocates nothing, which keeps the
+// sanitizer build quick): every control of both panels, with a list's rows stood for by their
+// count and a hash of their first and last text.
+class PanelControls {
+public:
     explicit PanelControls(const Controls& c)
     {
+        std::size_t n = 0;
         const auto add = [&](int id) {
             const ControlState& s = c[id];
-            controls.push_back({id, {s.enabled, s.selected, s.checked, s.icon, s.rows.size(),
-                                     s.rows.empty() ? "" : s.rows.front(), s.rows.empty() ? "" : s.rows.back()}});
+            const std::hash<std::string> hash;
+            const std::size_t rowsHash = s.rows.empty() ? 0 : hash(s.rows.front()) * 31 + hash(s.rows.back());
+            controls_[n++] = {id, s.enabled, s.selected, s.checked, s.icon, s.rows.size(), rowsHash};
         };
         for (Panel panel : kPanels) {
             const PanelBinding& b = BindingOf(panel);
@@ -108,13 +93,29 @@ struct PanelControls {
         }
         add(ControlId::Function2StateIcon);
     }
+    bool operator==(const PanelControls&) const = default;
+
+    // The ids of the controls that differ, for a failure message.
     std::string Differing(const PanelControls& other) const
     {
         std::string ids;
-        for (std::size_t i = 0; i < controls.size(); ++i)
-            if (!(controls[i] == other.controls[i])) ids += std::to_string(controls[i].first) + " ";
+        for (std::size_t i = 0; i < controls_.size(); ++i)
+            if (!(controls_[i] == other.controls_[i])) ids += std::to_string(controls_[i].id) + " ";
         return ids;
     }
+
+private:
+    struct Control {
+        int id;
+        bool enabled;
+        int selected;
+        bool checked;
+        int icon;
+        std::size_t rows;
+        std::size_t rowsHash;
+        bool operator==(const Control&) const = default;
+    };
+    std::array<Control, 2 * 7 + 1> controls_{};  // per panel four lists and three radios; the icon
 };
 
 // Mode bytes whose low bits name a single-switch mode, with every value of bit 3 and the nibble.

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "BlockHex.h"
 #include "PanelSetup.h"
 #include "panels/ConfigBlock.h"
 #include "support/DialogFixture.h"
@@ -20,14 +20,6 @@ constexpr auto F2 = Panel::Function2;
 using M = SwitchMode;
 using A = AddressType;
 constexpr int None = kNoSelection;
-
-std::string Hex(const BridgeConfigBlock& block)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%02X %02X %02X %02X", block.modeByte1, block.addressByte1,
-                  block.modeByte2, block.addressByte2);
-    return text;
-}
 
 struct ModeByteCase {
     std::optional<SwitchMode> mode;
