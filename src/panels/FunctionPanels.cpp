@@ -40,9 +40,9 @@ const PanelBinding& BindingOf(Panel panel)
 
 std::optional<SwitchMode> ModeOfRow(Panel panel, int row)
 {
-    const int mode = BindingOf(panel).firstMode + row;
-    if (row < 0 || mode >= kModeCount) return std::nullopt;
-    return static_cast<SwitchMode>(mode);
+    const int firstMode = BindingOf(panel).firstMode;
+    if (row < 0 || row >= kModeCount - firstMode) return std::nullopt;
+    return static_cast<SwitchMode>(firstMode + row);
 }
 
 int RowOfMode(Panel panel, SwitchMode mode)

@@ -3,36 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "panels/ControlIds.h"
 #include "support/DialogFixture.h"
 #include "support/PanelSnapshot.h"
+#include "support/UserActions.h"
 
 namespace pendrel::test {
 namespace {
-
-// Actions: "m1=4" chooses row 4 of Function 1's mode list, "s2=7" row 7 of Function 2's scene
-// list, "a1=5" / "g1=3" rows of the short-address / group lists, "r2=S" clicks Function 2's
-// "Single" radio (A, S, G).
-void Perform(CPendrelProgrammerDlg& dlg, const std::string& actions)
-{
-    std::istringstream in(actions);
-    std::string action;
-    while (in >> action) {
-        const Panel panel = action[1] == '1' ? Panel::Function1 : Panel::Function2;
-        const PanelBinding& b = BindingOf(panel);
-        const std::string value = action.substr(3);
-        switch (action[0]) {
-        case 'm': dlg.UserSelectsRow(b.modeList, std::stoi(value)); break;
-        case 's': dlg.UserSelectsRow(b.sceneList, std::stoi(value)); break;
-        case 'a': dlg.UserSelectsRow(b.shortAddressList, std::stoi(value)); break;
-        case 'g': dlg.UserSelectsRow(b.groupList, std::stoi(value)); break;
-        case 'r': dlg.UserClicks(b.radios[std::string("ASG").find(value[0])]); break;
-        default: FAIL() << "unknown action " << action;
-        }
-    }
-}
 
 struct Case {
     const char* actions;
@@ -69,7 +46,7 @@ constexpr Case kCases[] = {
     {"m1=5 s1=3 m1=2 r1=G",       "M2e Sst3d RGe A0d G0e", "M0e Sgo0d RAe A0d G0d green"},
     {"m1=2 m2=3 s2=6 m2=0 m2=3 s2=6 r2=A", "M2e Sgo0d RAe A0d G0d", "M3e Sst6e RAe A0d G0d green"},
     // Disabled controls take no input.
-    {"m2=3 r2=S",                 "M0e Sgo0d RAe A0d G0d", "M0d Sgo0d RAd A0d G0d red"},
+    {"!m2=3 !r2=S",               "M0e Sgo0d RAe A0d G0d", "M0d Sgo0d RAd A0d G0d red"},
 };
 // clang-format on
 

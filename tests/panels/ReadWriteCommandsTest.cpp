@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ControlsDiff.h"
+#include "support/ControlsDump.h"
 #include "PanelSetup.h"
 #include "app/DialogHost.h"
 #include "app/TextIds.h"
@@ -130,7 +130,7 @@ TEST(WriteCommand, EachFaultGivesItsMessageAndTheseReports)
         std::string wire;
         for (const auto& line : c.wire) wire += line;
         EXPECT_EQ(sim.Wire(), wire) << "fault: " << c.fault;
-        EXPECT_EQ(DifferingControls(before, sim.dialog.c()), "") << "fault: " << c.fault << ": Write changed controls";
+        EXPECT_EQ(DumpControls(sim.dialog.c()), DumpControls(before)) << "fault: " << c.fault << ": Write changed controls";
     }
 }
 
@@ -197,7 +197,7 @@ TEST(ReadCommand, AFailedReadLeavesEveryControlAsItWas)
         std::string wire;
         for (const auto& line : c.wire) wire += line;
         EXPECT_EQ(sim.Wire(), wire) << "fault: " << c.fault;
-        EXPECT_EQ(DifferingControls(before, sim.dialog.c()), "") << "fault: " << c.fault << ": Read changed controls";
+        EXPECT_EQ(DumpControls(sim.dialog.c()), DumpControls(before)) << "fault: " << c.fault << ": Read changed controls";
     }
 }
 
