@@ -41,14 +41,12 @@ void CPendrelProgrammerDlg::OnConnect()
 void CPendrelProgrammerDlg::OnWrite()
 {
     host_.SetBusy(true);
-    bool busy = true;
+    // Its one message comes after the last transfer: the box shows with the normal cursor.
     (void)WriteCommand(kit_, connection_, panels_, [&](int textId, unsigned type) {
-        // The box waits for the user: show it with the normal cursor.
         host_.SetBusy(false);
-        busy = false;
         ShowLocalizedMessage(textId, type);
     });
-    if (busy) host_.SetBusy(false);
+    host_.SetBusy(false);
 }
 
 void CPendrelProgrammerDlg::OnRead()
