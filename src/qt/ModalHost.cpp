@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 
-#include "qt/AboutBox.h"
+#include "qt/CAbout.h"
 #include "qt/MainDialogView.h"
 
 namespace pendrel::qt {
@@ -62,7 +62,7 @@ std::optional<std::filesystem::path> MainDialogView::AskForFile(const FileDialog
 void MainDialogView::ShowAbout()
 {
     Mirror();
-    AboutBox about(this);
+    CAbout about(this);
     about.exec();
 }
 

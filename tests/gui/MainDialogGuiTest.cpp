@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "panels/ControlIds.h"
-#include "qt/AboutBox.h"
+#include "qt/CAbout.h"
 #include "support/PanelSnapshot.h"
 #include "gui/GuiFixture.h"
 

@@ -6,9 +6,9 @@
 
 namespace pendrel::qt {
 
-class AboutBox : public QDialog {
+class CAbout : public QDialog {
 public:
-    explicit AboutBox(QWidget* parent = nullptr);
+    explicit CAbout(QWidget* parent = nullptr);
 };
 
 }  // namespace pendrel::qt

@@ -1,4 +1,4 @@
-#include "qt/AboutBox.h"
+#include "qt/CAbout.h"
 
 #include <QPushButton>
 
@@ -8,7 +8,7 @@
 
 namespace pendrel::qt {
 
-AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
+CAbout::CAbout(QWidget* parent) : QDialog(parent)
 {
     const DialogTemplate& t = AboutDialogTemplate();
     setObjectName(QString::number(t.id));
