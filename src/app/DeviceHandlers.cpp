@@ -2,7 +2,7 @@
 // in the dialog (status icons, serial label, Write and Read).
 
 #include "app/PendrelProgrammerDlg.h"
-#include "app/TextIds.h"
+#include "TextIds.h"
 #include "panels/ControlIds.h"
 #include "panels/ReadWriteCommands.h"
 

@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace pendrel {
+#include "MessageBoxTypes.h"
 
-// Message-box types the program uses (icon and buttons).
-inline constexpr unsigned kMessageBoxIconError = 0x10;        // error icon, OK button
-inline constexpr unsigned kMessageBoxIconInformation = 0x40;  // information icon, OK button
+namespace pendrel {
 
 // Results with which the dialog ends.
 inline constexpr int kDialogResultOk = 1;

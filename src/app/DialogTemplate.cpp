@@ -1,7 +1,7 @@
 #include "app/DialogTemplate.h"
 
 #include "app/AboutText.h"
-#include "app/TextIds.h"
+#include "TextIds.h"
 #include "panels/ControlIds.h"
 
 namespace pendrel {

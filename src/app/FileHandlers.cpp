@@ -1,7 +1,7 @@
 // Save Config and Open Config: the dialog's commands that move both panels to and from a file.
 
 #include "app/PendrelProgrammerDlg.h"
-#include "app/TextIds.h"
+#include "TextIds.h"
 #include "config/ConfigCommands.h"
 
 namespace pendrel {

@@ -2,7 +2,7 @@
 
 #include "app/DialogTemplate.h"
 #include "app/Menus.h"
-#include "app/TextIds.h"
+#include "TextIds.h"
 #include "panels/ControlIds.h"
 
 namespace pendrel {

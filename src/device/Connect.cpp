@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/TextIds.h"
+#include "TextIds.h"
 #include "device/I2cTransport.h"
 #include "device/SerialText.h"
 

@@ -1,7 +1,7 @@
 #include "panels/ReadWriteCommands.h"
 
-#include "app/DialogHost.h"
-#include "app/TextIds.h"
+#include "MessageBoxTypes.h"
+#include "TextIds.h"
 #include "device/I2cTransport.h"
 #include "panels/ConfigBlock.h"
 

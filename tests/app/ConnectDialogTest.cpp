@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TextIds.h"
+#include "TextIds.h"
 #include "device/kits/sim/SimKit.h"
 #include "panels/ControlIds.h"
 #include "support/DialogFixture.h"

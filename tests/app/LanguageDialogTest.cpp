@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "app/Menus.h"
-#include "app/TextIds.h"
+#include "TextIds.h"
 #include "panels/ControlIds.h"
 #include "support/DialogFixture.h"
 

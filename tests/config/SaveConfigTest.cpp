@@ -9,7 +9,7 @@
 
 #include "ConfigDialogSupport.h"
 #include "ConfigTestSupport.h"
-#include "app/TextIds.h"
+#include "TextIds.h"
 #include "support/DialogFixture.h"
 
 namespace pendrel::test {

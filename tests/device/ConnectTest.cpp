@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TextIds.h"
+#include "app/ExecutableText.h"
 #include "device/Connect.h"
 #include "device/SerialText.h"
 #include "device/kits/sim/SimKit.h"

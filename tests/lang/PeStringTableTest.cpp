@@ -1,7 +1,7 @@
 // The reader against the libraries we build: every id present, the German texts right, the
 // English texts equal to the executable's own table, first-language choice and block edges.
 
-#include "app/TextIds.h"
+#include "app/ExecutableText.h"
 #include "app/lang/PeStringTable.h"
 #include "lang/PeImage.h"
 

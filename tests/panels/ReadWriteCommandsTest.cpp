@@ -10,7 +10,7 @@
 #include "support/ControlsDump.h"
 #include "PanelSetup.h"
 #include "app/DialogHost.h"
-#include "app/TextIds.h"
+#include "TextIds.h"
 #include "device/I2cTransport.h"
 #include "device/kits/sim/SimKit.h"
 #include "panels/ReadWriteCommands.h"

@@ -1,6 +1,6 @@
 #include "app/lang/LanguageLibrary.h"
 
-#include "app/TextIds.h"
+#include "app/ExecutableText.h"
 #include "app/lang/PeStringTable.h"
 
 namespace pendrel {

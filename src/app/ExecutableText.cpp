@@ -1,4 +1,4 @@
-#include "app/TextIds.h"
+#include "app/ExecutableText.h"
 
 namespace pendrel {
 

@@ -1,16 +1,12 @@
 #pragma once
-// String-table ids of the program's texts, from the one English table in res/.
+// The executable's own English string table, used when no language library is opened.
 
 #include <optional>
 #include <string_view>
 
-namespace pendrel {
+#include "TextIds.h"
 
-enum TextId : int {
-#define PENDREL_TEXT(id, name, text) name = id,
-#include "english_strings.inc"
-#undef PENDREL_TEXT
-};
+namespace pendrel {
 
 // The executable's own English text of `id`; nullopt for an id the table does not hold.
 std::optional<std::string_view> ExecutableText(int id);
