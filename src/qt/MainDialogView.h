@@ -30,7 +30,6 @@ public:
     // The widget of control `id`, or of the menu bar (nullptr when there is none).
     QWidget* Control(int id) const { return widgets_.value(id, nullptr); }
     QMenuBar* MenuBar() const { return menuBar_; }
-    const DialogBaseUnits& BaseUnits() const { return base_; }
 
     // DialogHost
     void MessageBox(const std::string& text, const std::string& caption, unsigned type) override;
