@@ -4,6 +4,7 @@
 // touches a widget: it changes its state and calls these.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,18 @@ public:
     virtual bool ReportProgress(int done, int total, const std::string& text) = 0;
     // The long transfer has ended (normally or cancelled): hide any progress window.
     virtual void EndProgress() = 0;
+
+    // Runs one dongle transfer so that the window stays alive: a view runs `work` away from its
+    // event loop and keeps that loop going (painting, assistive technology, the progress window's
+    // Cancel) while no user input reaches the dialog. Returns true once `work` has run; false when
+    // the user cancelled or closed the window first: `work` then finishes on its own and the next
+    // transfer waits for it. Transfers run one at a time, in the order they were asked for.
+    // By default `work` runs inline, as the tests and the command line want it.
+    virtual bool RunTransfer(const std::function<void()>& work)
+    {
+        work();
+        return true;
+    }
 };
 
 }  // namespace pendrel

@@ -16,7 +16,9 @@ constexpr std::uint32_t kDisconnectedRed = 0x0000C8;  // RGB(200, 0, 0)
 }  // namespace
 
 CPendrelProgrammerDlg::CPendrelProgrammerDlg(DialogHost& host, DongleKit& kit, SystemServices system)
-    : host_(host), kit_(kit), system_(std::move(system)), menuId_(kEnglishMenuId)
+    : host_(host),
+      kit_(kit, [&host](const std::function<void()>& work) { return host.RunTransfer(work); }),
+      system_(std::move(system)), menuId_(kEnglishMenuId)
 {
 }
 

@@ -14,6 +14,7 @@
 #include "app/LanguageFrame.h"
 #include "device/Connect.h"
 #include "device/DongleKit.h"
+#include "device/TransferKit.h"
 #include "panels/Controls.h"
 #include "panels/FunctionPanels.h"
 
@@ -95,7 +96,7 @@ private:
     void EndDialog(int result);
 
     DialogHost& host_;
-    DongleKit& kit_;
+    TransferKit kit_;  // every kit call goes through the host's RunTransfer
     SystemServices system_;
     Controls controls_;
     FunctionPanels panels_{controls_};
