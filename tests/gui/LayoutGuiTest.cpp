@@ -20,27 +20,37 @@ namespace pendrel::test {
 namespace {
 
 // The frame line a group box draws, and its title, in the coordinates of the box's parent. The
-// box's style computes them from the same option the box paints with.
+// box's style computes them as it does when it paints the box.
 struct Frame {
     QRect line;
     QRect title;
 };
 
-class PaintedGroupBox : public QGroupBox {
-public:
-    static Frame FrameOf(const QGroupBox* box)
-    {
-        QStyleOptionGroupBox option;
-        static_cast<const PaintedGroupBox*>(box)->initStyleOption(&option);
-        const QStyle* style = box->style();
-        const auto rect = [&](QStyle::SubControl part) {
-            return style->subControlRect(QStyle::CC_GroupBox, &option, part, box).translated(box->pos());
-        };
-        return {rect(QStyle::SC_GroupBoxFrame), rect(QStyle::SC_GroupBoxLabel)};
-    }
-};
+Frame FrameOf(const QGroupBox* box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.textAlignment = box->alignment();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const auto rect = [&](QStyle::SubControl part) {
+        return box->style()->subControlRect(QStyle::CC_GroupBox, &option, part, box).translated(box->pos());
+    };
+    return {rect(QStyle::SC_GroupBoxFrame), rect(QStyle::SC_GroupBoxLabel)};
+}
 
-Frame FrameOf(const QGroupBox* box) { return PaintedGroupBox::FrameOf(box); }
+// The first row of the box's own picture, in a column clear of the title, that is not background:
+// the top of the frame as drawn.
+int DrawnFrameTop(QGroupBox* box)
+{
+    const QImage picture = box->grab().toImage();
+    const int x = picture.width() * 3 / 4;
+    const QRgb background = picture.pixel(x, 0);
+    for (int y = 0; y < picture.height(); ++y)
+        if (picture.pixel(x, y) != background) return y + box->y();
+    return -1;
+}
 
 // A control lies wholly inside a frame, clear of its line and title, or wholly outside it.
 std::string FrameCrossings(QWidget* client)
@@ -93,6 +103,8 @@ TEST_P(LayoutGui, WidestSerialAfterConnectIsReadableAndNothingCrossesAFrame)
     }
 
     QWidget* client = serial->parentWidget();
+    for (auto* box : client->findChildren<QGroupBox*>())
+        ASSERT_EQ(DrawnFrameTop(box), FrameOf(box).line.top()) << "frame " << box->objectName().toStdString() << " is drawn elsewhere";
     EXPECT_EQ(FrameCrossings(client), "");
 
     // Read and Write stand apart, and Write ends within the Function 2 frame above it.
