@@ -31,25 +31,26 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://pendrel.example.org/)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PENDREL_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# Descriptions: the first line is the synopsis; CPack indents the rest and turns empty lines into " .".
 
 set(CPACK_DEBIAN_PROGRAMMER_PACKAGE_NAME pendrel-programmer)
 set(CPACK_DEBIAN_PROGRAMMER_DESCRIPTION "configure a Pendrel DALI bridge through its USB-I2C dongle
- Pendrel Programmer sets up a Pendrel DALI bridge, a small device that turns
- two push-button inputs into DALI lighting commands. The PC reaches the bridge
- through a USB dongle that masters an I2C bus.
- .
- It finds the dongle and the bridge, sets for each input a dimming, on/off or
- scene mode and the DALI devices it addresses, writes the settings into the
- bridge and reads them back, and keeps them in configuration files. The texts
- are English or German. A udev rule lets the user at the seat open the dongle.")
+Pendrel Programmer sets up a Pendrel DALI bridge, a small device that turns
+two push-button inputs into DALI lighting commands. The PC reaches the bridge
+through a USB dongle that masters an I2C bus.
+
+It finds the dongle and the bridge, sets for each input a dimming, on/off or
+scene mode and the DALI devices it addresses, writes the settings into the
+bridge and reads them back, and keeps them in configuration files. The texts
+are English or German. A udev rule lets the user at the seat open the dongle.")
 set(CPACK_DEBIAN_DEMO_PACKAGE_NAME pendrel-programmer-demo)
 set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "pendrel-programmer (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_DEMO_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_DEMO_DESCRIPTION "Pendrel Programmer on a simulated dongle and bridge
- The same window as pendrel-programmer, on a simulated USB dongle, I2C bus and
- DALI bridge whose options shape that world (dongle model and serial number,
- bridge address and settings, latency, injected faults) and can trace every
- report. It needs no hardware: it serves to try, show and test the programmer.
- It is installed as /usr/libexec/pendrel-programmer/pendrel-programmer-demo.")
+The same window as pendrel-programmer, on a simulated USB dongle, I2C bus and
+DALI bridge whose options shape that world (dongle model and serial number,
+bridge address and settings, latency, injected faults) and can trace every
+report. It needs no hardware: it serves to try, show and test the programmer.
+It is installed as /usr/libexec/pendrel-programmer/pendrel-programmer-demo.")
 
 include(CPack)
