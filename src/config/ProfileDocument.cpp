@@ -134,8 +134,12 @@ bool ProfileDocument::SetString(std::string_view section, std::string_view key, 
     if (position.sectionLine != kNone) {
         Line& previous = lines_[position.insertAfter];
         if (previous.end.empty()) previous.end = end;
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(position.insertAfter) + 1,
-                      Line{std::move(keyLine), end});
+        const std::size_t next = position.insertAfter + 1;
+        // A CR right before a blank line that ends in LF would make one CR LF of the two, and the
+        // blank line would vanish: take LF, which that line shows the file uses.
+        const bool beforeLf = next < lines_.size() && lines_[next].text.empty() && lines_[next].end == "\n";
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(next),
+                      Line{std::move(keyLine), end == "\r" && beforeLf ? "\n" : end});
         return true;
     }
 

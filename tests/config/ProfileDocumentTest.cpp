@@ -168,6 +168,7 @@ TEST(ProfileDocumentTest, NewLinesTakeTheFileLineEnd) {
         {"# lf first\n[s]\r\nz=0\r\n", "# lf first\n[s]\r\nz=0\r\nk=1\r\n"},  // the end used most
         {"a=1\nb=2\r\n", "a=1\nb=2\r\n[s]\nk=1\n"},  // a tie: the one that comes first
         {"[s]\ra=1", "[s]\ra=1\rk=1\r"},               // CR only, as old Mac editors wrote
+        {"[s]\ra=1\n\n\r\r", "[s]\ra=1\nk=1\n\n\r\r"},   // CR before LF would join the two
         {"[s]\r\nk = \"old\" ; note\r\n", "[s]\r\nk = 1\r\n"},
         {"\xEF\xBB\xBF[S]\r\nK=0\r\n", "\xEF\xBB\xBF[S]\r\nK=1\r\n"},  // a UTF-8 mark does not hide the header
     };
