@@ -119,6 +119,22 @@ TEST(WindowsFiles, NamesAskedForWithBlanksAndDefaultsWithTrailingBlanks) {
         << "names are written trimmed, and a trimmed name finds its line";
 }
 
+// A UTF-16 file takes only text that is UTF-8; a file of bytes takes any bytes, as before.
+TEST(WindowsFiles, AUtf16FileRefusesTextThatIsNoUtf8) {
+    const std::string_view notUtf8[] = {"\xFF", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"};
+    for (const std::string_view text : notUtf8) {
+        const std::string original = Le(u"[s]\r\nk=0\r\n");
+        ProfileDocument document = Parsed(original);
+        EXPECT_FALSE(document.SetString("s", "k", text)) << testing::PrintToString(text) << " as a value";
+        EXPECT_FALSE(document.SetString("s", text, "1")) << testing::PrintToString(text) << " as a key";
+        EXPECT_FALSE(document.SetString(text, "k", "1")) << testing::PrintToString(text) << " as a section";
+        EXPECT_EQ(document.Serialize(), original) << "a refused write changed the file";
+
+        ProfileDocument bytes = Parsed("[s]\r\nk=0\r\n");
+        EXPECT_TRUE(bytes.SetString("s", "k", text)) << testing::PrintToString(text) << " into a file of bytes";
+    }
+}
+
 // The read buffer holds 1023 UTF-16 units: in a UTF-16 file a character outside the Basic
 // Multilingual Plane takes two, and is left out whole when only one is free.
 TEST(WindowsFiles, Utf16ValuesAreCutInUnitsOfTheWideBuffer) {
