@@ -15,6 +15,7 @@
 #include "app/DialogTemplate.h"
 #include "app/Menus.h"
 #include "panels/ControlIds.h"
+#include "qt/LayoutFit.h"
 #include "qt/Pictures.h"
 #include "qt/WidgetFactory.h"
 
@@ -76,6 +77,7 @@ void MainDialogView::BuildControls()
     // Group boxes frame the controls; they must not cover them.
     for (QWidget* widget : std::as_const(widgets_))
         if (qobject_cast<QGroupBox*>(widget)) widget->lower();
+    KeepInsideFrames(client_);
 }
 
 void MainDialogView::Connect(int id, QWidget* widget)
