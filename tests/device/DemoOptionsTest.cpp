@@ -109,7 +109,7 @@ TEST(DemoOptionsTest, HelpListsEveryOption) {
     const auto parsed = ParseDemoOptions(arguments);
     ASSERT_TRUE(std::holds_alternative<DemoHelp>(parsed));
     for (const char* option : {"--dongles", "--product", "--serial", "--bridge", "--device", "--block", "--latency",
-                               "--fault", "--trace", "--help", "unplug-after=N", "stalls"}) {
+                               "--fault", "--trace", "--help", "--version", "unplug-after=N", "stalls"}) {
         EXPECT_NE(std::get<DemoHelp>(parsed).text.find(option), std::string::npos) << "help lacks " << option;
     }
 }
