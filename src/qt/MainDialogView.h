@@ -17,6 +17,8 @@ class QProgressDialog;
 
 namespace pendrel::qt {
 
+class RadioGroups;
+
 class MainDialogView : public QDialog, public DialogHost {
 public:
     explicit MainDialogView(QWidget* parent = nullptr);
@@ -39,6 +41,7 @@ public:
     void Redraw() override;
     void SetBusy(bool busy) override;
     bool ReportProgress(int done, int total, const std::string& text) override;
+    void SetProgressTitle(const std::string& title) override { progressTitle_ = title; }
     void EndProgress() override;
 
 protected:
@@ -50,11 +53,16 @@ private:
     void BuildMenu();
     void Connect(int id, QWidget* widget);
     void AfterHandler();
+    void LabelLists();
+    void NameIcons();
 
     CPendrelProgrammerDlg* dialog_ = nullptr;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     QMap<int, QWidget*> widgets_;
+    RadioGroups* radioGroups_ = nullptr;
+    QWidget* function1Icon_ = nullptr;  // the fixed icon of the Function 1 box, which has no id
+    std::string progressTitle_;
     DialogBaseUnits base_;
     QPointer<QProgressDialog> progress_;
     bool ending_ = false;
