@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTextDocumentFragment>
 
@@ -118,6 +119,25 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
+// Enter and Space on the focused link open it. (A label opens a link by key only once Tab has
+// selected it inside the label, which a link alone in its label never shows.)
+class LinkKeys : public QObject {
+public:
+    explicit LinkKeys(QLabel* link) : QObject(link) { link->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier) return false;
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Space) return false;
+        auto* link = static_cast<QLabel*>(watched);
+        emit link->linkActivated(link->property(kLinkProperty).toString());
+        return true;
+    }
+};
+
 QAccessibleInterface* Factory(const QString& className, QObject* object)
 {
     if (className == QLatin1String("QComboBox") && object->property(kLabelledByProperty).isValid())
@@ -181,6 +201,10 @@ void MakeLink(QLabel* label, const QString& text, const QUrl& url)
     // assistive technology all go the same way.
     label->setOpenExternalLinks(false);
     QObject::connect(label, &QLabel::linkActivated, label, [](const QString& href) { QDesktopServices::openUrl(QUrl(href)); });
+    new LinkKeys(label);
+    // A label draws no focus of its own: a dotted frame shows it.
+    label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid transparent; } "
+                                        "QLabel:focus { border: 1px dotted palette(text); }"));
 }
 
 void SetAccessibleName(QWidget* widget, const QString& name)

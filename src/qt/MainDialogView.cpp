@@ -131,6 +131,11 @@ void MainDialogView::Attach(CPendrelProgrammerDlg& dialog)
     BuildMenu();
     Mirror();
     if (QWidget* connect = Control(ControlId::Connect)) connect->setFocus(Qt::OtherFocusReason);
+}
+
+void MainDialogView::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
     // Show where the focus is from the start, not only once the user has pressed Tab.
     setAttribute(Qt::WA_KeyboardFocusChange);
 }
