@@ -81,7 +81,7 @@ TEST(KeyboardGui, TabArrowsAndEnterWorkTheDialog)
     f.view().grab().save(QStringLiteral(PENDREL_SCREENSHOT_DIR "/keyboard-focus.png"));
 }
 
-TEST(KeyboardGui, ArrowsSkipDisabledRadiosAndStayInTheirGroup)
+TEST(KeyboardGui, ArrowsStayInTheirOwnGroup)
 {
     GuiFixture f;
     auto* mode1 = f.Control<QComboBox>(C::Function1ModeList);
