@@ -15,7 +15,8 @@ namespace pendrel::qt {
 
 namespace {
 
-// Dynamic properties that pick our interfaces; both are set before Qt first asks for one.
+// Dynamic properties that pick our interfaces for a widget (an interface Qt made for it earlier is
+// dropped when they are set).
 constexpr char kLabelledByProperty[] = "pendrelLabelledBy";  // control id of the labelling radio
 constexpr char kLinkProperty[] = "pendrelLink";
 
