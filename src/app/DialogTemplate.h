@@ -48,7 +48,9 @@ const DialogTemplate& MainDialogTemplate();   // template 102
 const DialogTemplate& AboutDialogTemplate();  // template 103
 std::span<const ListLabel> MainDialogListLabels();
 
-// Push buttons and lists are tab stops; labels, group boxes, radios and pictures are not.
+// Push buttons and lists are tab stops; labels, group boxes, radios and pictures are not. Each
+// radio group (from a radio that starts one) is one tab stop besides, at its checked radio, so
+// that keyboard users reach the address types; the views keep that stop on the checked radio.
 constexpr bool IsTabStop(ControlKind kind)
 {
     return kind == ControlKind::PushButton || kind == ControlKind::DropDownList;
