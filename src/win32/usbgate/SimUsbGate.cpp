@@ -4,7 +4,6 @@
 // example PENDREL_SIM="--bridge 0x30 --fault stalls". The library is the hardware: it holds its
 // one simulated world for as long as it is loaded.
 
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -17,10 +16,20 @@
 
 namespace {
 
-std::vector<std::string> SplitOptions(const char* text)
+// The variable as the process holds it now (the C runtime's copy is taken at start).
+std::string SimOptionsText()
+{
+    const DWORD length = ::GetEnvironmentVariableA("PENDREL_SIM", nullptr, 0);
+    if (length == 0) return {};
+    std::string text(length, '\0');
+    text.resize(::GetEnvironmentVariableA("PENDREL_SIM", text.data(), length));
+    return text;
+}
+
+std::vector<std::string> SplitOptions(const std::string& text)
 {
     std::vector<std::string> words;
-    std::istringstream in(text ? text : "");
+    std::istringstream in(text);
     for (std::string word; in >> word;) words.push_back(word);
     return words;
 }
@@ -32,7 +41,7 @@ pendrel::DongleKit& World()
     static std::once_flag made;
     static std::unique_ptr<pendrel::DongleKit> kit;
     std::call_once(made, [] {
-        const std::vector<std::string> words = SplitOptions(std::getenv("PENDREL_SIM"));
+        const std::vector<std::string> words = SplitOptions(SimOptionsText());
         auto parsed = pendrel::ParseDemoOptions(words);
         pendrel::DemoOptions options;
         if (auto* ok = std::get_if<pendrel::DemoOptions>(&parsed)) {
