@@ -51,7 +51,8 @@ std::wstring TextOf(HWND window)
 
 }  // namespace
 
-ProgramUnderTest::ProgramUnderTest(const std::filesystem::path& exe, const std::wstring& simOptions)
+ProgramUnderTest::ProgramUnderTest(const std::filesystem::path& exe, const std::wstring& simOptions,
+                                   const wchar_t* title)
 {
     ::SetEnvironmentVariableW(L"PENDREL_SIM", simOptions.c_str());
     std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
@@ -62,7 +63,7 @@ ProgramUnderTest::ProgramUnderTest(const std::filesystem::path& exe, const std::
         std::fwprintf(stderr, L"cannot start %ls (error %lu)\n", exe.c_str(), ::GetLastError());
         return;
     }
-    dialog_ = WaitForWindow(L"Pendrel Programmer", nullptr);
+    dialog_ = WaitForWindow(title, nullptr);
 }
 
 ProgramUnderTest::~ProgramUnderTest()

@@ -13,8 +13,9 @@ namespace pendrel::guitest {
 
 class ProgramUnderTest {
 public:
-    // Starts `exe` with `simOptions` in PENDREL_SIM and waits for its main dialog.
-    ProgramUnderTest(const std::filesystem::path& exe, const std::wstring& simOptions);
+    // Starts `exe` with `simOptions` in PENDREL_SIM and waits for its dialog `title`.
+    ProgramUnderTest(const std::filesystem::path& exe, const std::wstring& simOptions,
+                     const wchar_t* title = L"Pendrel Programmer");
     ~ProgramUnderTest();  // ends the program if it still runs
 
     bool started() const { return dialog_ != nullptr; }

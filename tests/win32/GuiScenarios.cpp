@@ -2,7 +2,9 @@
 // its real dialog. Usage: gui_driver english|german <folder of the program> <folder for files>.
 // Prints each failed check and exits with 1 when any failed.
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -117,12 +119,38 @@ void German(const fs::path& programFolder)
     Check(program.WaitForExit() == 0, "the German Exit command ends the program");
 }
 
+// Milliseconds from the start of `exe` until its dialog `title` shows, the median of five runs.
+long StartUpMilliseconds(const fs::path& exe, const wchar_t* title)
+{
+    std::vector<long> times;
+    for (int run = 0; run < 5; ++run) {
+        LARGE_INTEGER frequency{}, begin{}, end{};
+        ::QueryPerformanceFrequency(&frequency);
+        ::QueryPerformanceCounter(&begin);
+        ProgramUnderTest program(exe, L"", title);
+        ::QueryPerformanceCounter(&end);
+        if (!program.started()) return -1;
+        times.push_back(static_cast<long>((end.QuadPart - begin.QuadPart) * 1000 / frequency.QuadPart));
+        ::PostMessageW(program.dialog(), WM_CLOSE, 0, 0);
+        program.WaitForExit();
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 }  // namespace
 }  // namespace pendrel::guitest
 
 int wmain(int argc, wchar_t** argv)
 {
     using namespace pendrel::guitest;
+    if (argc == 4 && std::wstring(argv[1]) == L"startup") {
+        const long programMs = StartUpMilliseconds(std::filesystem::path(argv[2]) / "pendrel-programmer.exe", L"Pendrel Programmer");
+        const long bareMs = StartUpMilliseconds(argv[3], L"Bare dialog");
+        std::printf("start-up until the dialog shows (median of 5): pendrel-programmer.exe %ld ms, bare dialog %ld ms\n",
+                    programMs, bareMs);
+        return programMs < 0 || bareMs < 0;
+    }
     if (argc != 4) {
         std::fprintf(stderr, "usage: gui_driver english|german <program folder> <folder for files>\n");
         return 2;
