@@ -97,6 +97,22 @@ void English(const fs::path& programFolder, const fs::path& files)
     Check(program.WaitForExit() == 0, "Exit ends the program");
 }
 
+// Without usbgate.dll beside it the program says which library it needs and where, then ends.
+void WithoutKit(const fs::path& programFolder, const fs::path& files)
+{
+    const fs::path folder = files / "without-kit";
+    fs::create_directories(folder);
+    fs::copy_file(programFolder / "pendrel-programmer.exe", folder / "pendrel-programmer.exe",
+                  fs::copy_options::overwrite_existing);
+    ProgramUnderTest program(folder / "pendrel-programmer.exe", L"", L"Ravelin-DALI-Gateway Programmer");
+    Check(program.started(), "no message about the missing kit library");
+    if (!program.started()) return;
+    const std::wstring text = program.AnswerMessageBox();
+    Check(text.rfind(L"The dongle kit library usbgate.dll was not found.", 0) == 0, "missing-library message", text);
+    Check(text.find(folder.wstring()) != std::wstring::npos, "the message names the program's folder", text);
+    Check(program.WaitForExit() == 1, "the program ends after the message");
+}
+
 // German user language with german.dll beside the program: German captions, lists, messages and
 // menu commands.
 void German(const fs::path& programFolder)
@@ -160,6 +176,7 @@ int wmain(int argc, wchar_t** argv)
     std::filesystem::create_directories(files);
     if (scenario == L"english") {
         English(programFolder, std::filesystem::absolute(files));
+        WithoutKit(programFolder, std::filesystem::absolute(files));
     } else if (scenario == L"german") {
         German(programFolder);
     } else {
