@@ -97,20 +97,22 @@ void English(const fs::path& programFolder, const fs::path& files)
     Check(program.WaitForExit() == 0, "Exit ends the program");
 }
 
-// Without usbgate.dll beside it the program says which library it needs and where, then ends.
+// Without usbgate.dll beside it the program drives the dongle through Windows' HID functions;
+// Wine has no dongle, so Connect finds none.
 void WithoutKit(const fs::path& programFolder, const fs::path& files)
 {
     const fs::path folder = files / "without-kit";
     fs::create_directories(folder);
-    fs::copy_file(programFolder / "pendrel-programmer.exe", folder / "pendrel-programmer.exe",
-                  fs::copy_options::overwrite_existing);
-    ProgramUnderTest program(folder / "pendrel-programmer.exe", L"", L"Ravelin-DALI-Gateway Programmer");
-    Check(program.started(), "no message about the missing kit library");
+    fs::remove(folder / "pendrel-programmer.exe");  // MinGW's copy_file does not overwrite
+    fs::copy_file(programFolder / "pendrel-programmer.exe", folder / "pendrel-programmer.exe");
+    ProgramUnderTest program(folder / "pendrel-programmer.exe", L"");
+    Check(program.started(), "the program without usbgate.dll did not start on the HID kit");
     if (!program.started()) return;
+    program.Click(C::Connect);
     const std::wstring text = program.AnswerMessageBox();
-    Check(text.rfind(L"The dongle kit library usbgate.dll was not found.", 0) == 0, "missing-library message", text);
-    Check(text.find(folder.wstring()) != std::wstring::npos, "the message names the program's folder", text);
-    Check(program.WaitForExit() == 1, "the program ends after the message");
+    Check(text == L"No or invalid USB-Dongle found.", "Connect without a dongle", text);
+    program.Command(CommandId::Exit);
+    Check(program.WaitForExit() == 0, "Exit ends the program");
 }
 
 // German user language with german.dll beside the program: German captions, lists, messages and
