@@ -21,6 +21,8 @@ class QProgressDialog;
 
 namespace pendrel::qt {
 
+class RadioGroups;
+
 class MainDialogView : public QDialog, public DialogHost {
 public:
     explicit MainDialogView(QWidget* parent = nullptr);
@@ -43,6 +45,7 @@ public:
     void Redraw() override;
     void SetBusy(bool busy) override;
     bool ReportProgress(int done, int total, const std::string& text) override;
+    void SetProgressTitle(const std::string& title) override { progressTitle_ = title; }
     void EndProgress() override;
     bool RunTransfer(const std::function<void()>& work) override;
 
@@ -53,6 +56,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildControls();
@@ -63,11 +67,16 @@ private:
     void CancelTransfer();
     // A user action reaches the dialog only while no transfer runs.
     bool TakesInput() const { return transferring_ == 0; }
+    void LabelLists();
+    void NameIcons();
 
     CPendrelProgrammerDlg* dialog_ = nullptr;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     QMap<int, QWidget*> widgets_;
+    RadioGroups* radioGroups_ = nullptr;
+    QWidget* function1Icon_ = nullptr;  // the fixed icon of the Function 1 box, which has no id
+    std::string progressTitle_;
     DialogBaseUnits base_;
     QPointer<QProgressDialog> progress_;
     bool ending_ = false;

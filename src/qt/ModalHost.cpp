@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 #include "qt/CAbout.h"
@@ -84,7 +85,9 @@ bool MainDialogView::ReportProgress(int done, int total, const std::string& text
     if (!progress_) {
         progress_ = new QProgressDialog(this);
         progress_->setObjectName(QStringLiteral("progress"));
-        progress_->setWindowTitle(windowTitle());
+        // Its own title says what it does; the bar is named by it.
+        progress_->setWindowTitle(progressTitle_.empty() ? windowTitle() : QString::fromStdString(progressTitle_));
+        if (auto* bar = progress_->findChild<QProgressBar*>()) bar->setAccessibleName(progress_->windowTitle());
         progress_->setWindowModality(Qt::WindowModal);
         progress_->setMinimumDuration(kProgressDelayMs);
         progress_->setAutoClose(false);

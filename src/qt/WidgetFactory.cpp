@@ -10,6 +10,7 @@
 #include "app/AboutText.h"
 #include "panels/ControlIds.h"
 #include "qt/LayoutFit.h"
+#include "qt/Accessibility.h"
 #include "qt/Pictures.h"
 
 namespace pendrel::qt {
@@ -49,11 +50,8 @@ QWidget* CreateWidget(const ControlTemplate& t, QWidget* parent)
         auto* label = new QLabel(Text(t.text), parent);
         label->setAlignment((t.align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         if (t.id == ControlId::DongleLabel || t.id == ControlId::BridgeLabel) label->setFont(LabelFont());
-        if (t.id == ControlId::AboutLink) {
-            label->setText(QStringLiteral("<a href=\"%1%2/\">%2</a>").arg(Text(kAboutWebLinkScheme), Text(t.text)));
-            label->setOpenExternalLinks(true);
-            label->setTextInteractionFlags(Qt::TextBrowserInteraction);
-        }
+        if (t.id == ControlId::AboutLink)
+            MakeLink(label, Text(t.text), QUrl(Text(kAboutWebLinkScheme) + Text(t.text) + QLatin1Char('/')));
         return label;
     }
     case ControlKind::GroupBox: {
@@ -67,12 +65,7 @@ QWidget* CreateWidget(const ControlTemplate& t, QWidget* parent)
         list->setMaxVisibleItems(16);
         return list;
     }
-    case ControlKind::RadioButton: {
-        auto* radio = new QRadioButton(Text(t.text), parent);
-        // The dialog checks and unchecks its radios itself, panel by panel.
-        radio->setAutoExclusive(false);
-        return radio;
-    }
+    case ControlKind::RadioButton: return new QRadioButton(Text(t.text), parent);  // grouped by RadioGroups
     case ControlKind::Icon:
     case ControlKind::Picture: {
         auto* picture = new QLabel(parent);
@@ -103,7 +96,7 @@ QWidget* CreateControlWidget(const ControlTemplate& t, const DialogBaseUnits& ba
 {
     QWidget* widget = CreateWidget(t, parent);
     widget->setObjectName(QString::number(t.id));
-    widget->setAccessibleName(Text(t.accessibleName));
+    PrepareAccessibility(widget, t);
     widget->setEnabled(!t.disabled);
     QRect box = ToPixels(base, t.x, t.y, t.width, t.height);
     if (t.kind == ControlKind::Icon || t.kind == ControlKind::Picture) {
@@ -115,9 +108,11 @@ QWidget* CreateControlWidget(const ControlTemplate& t, const DialogBaseUnits& ba
     }
     widget->setGeometry(FittedBox(t, base, box));
     if (t.id == ControlId::DongleLabel || t.id == ControlId::BridgeLabel) FitTextToWidth(static_cast<QLabel*>(widget));
-    widget->setFocusPolicy(IsTabStop(t.kind) ? Qt::StrongFocus
-                           : t.kind == ControlKind::RadioButton ? Qt::ClickFocus
-                                                                : Qt::NoFocus);
+    // Radios: RadioGroups makes the checked one of each group its tab stop. The About box's link
+    // takes focus, so that Enter opens it.
+    widget->setFocusPolicy(IsTabStop(t.kind) || t.id == ControlId::AboutLink ? Qt::StrongFocus
+                           : t.kind == ControlKind::RadioButton              ? Qt::ClickFocus
+                                                                             : Qt::NoFocus);
     return widget;
 }
 

@@ -14,7 +14,14 @@ namespace pendrel {
 namespace {
 
 constexpr int kFirstTextId = 138;
-constexpr int kLastTextId = 173;
+// The highest id of the executable's table: each library holds every id up to it.
+constexpr int kLastTextId = [] {
+    int last = 0;
+#define PENDREL_TEXT(id, name, text) last = id > last ? id : last;
+#include "english_strings.inc"
+#undef PENDREL_TEXT
+    return last;
+}();
 
 StringTable OpenOrFail(const char* file, std::uint16_t uiLanguage = kLanguageGermanGermany)
 {
@@ -41,6 +48,8 @@ TEST(BuiltLibraries, GermanHoldsEveryIdInGerman)
         {165, "Fehler beim Übertragen der Einstellungen"},
         {171, "Die Konfiguration konnte nicht gespeichert werden."},
         {172, "Die Konfiguration konnte nicht gelesen werden."},
+        {174, "gefunden"},
+        {179, "Suche nach dem ZAZA-Zorovo"},
     };
     for (const auto& c : cases) EXPECT_EQ(german.Find(c.id), c.text) << "german.dll text " << c.id;
 }
