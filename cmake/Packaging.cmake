@@ -34,6 +34,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Descriptions: the first line is the synopsis; CPack indents the rest and turns empty lines into " .".
 
 set(CPACK_DEBIAN_PROGRAMMER_PACKAGE_NAME pendrel-programmer)
+# Qt's own German texts (standard buttons, file dialog) in German mode.
+set(CPACK_DEBIAN_PROGRAMMER_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_PROGRAMMER_DESCRIPTION "configure a Pendrel DALI bridge through its USB-I2C dongle
 Pendrel Programmer sets up a Pendrel DALI bridge, a small device that turns
 two push-button inputs into DALI lighting commands. The PC reaches the bridge
