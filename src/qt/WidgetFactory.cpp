@@ -10,6 +10,7 @@
 #include "app/AboutText.h"
 #include "panels/ControlIds.h"
 #include "qt/Accessibility.h"
+#include "qt/LayoutFit.h"
 #include "qt/Pictures.h"
 
 namespace pendrel::qt {
@@ -37,16 +38,6 @@ QFont LabelFont()
     return font;
 }
 
-// Where the dialog's face is missing, a wider stand-in at 22 pixels would be cut off: shrink it
-// just enough to show the whole text.
-void FitTextToWidth(QLabel* label)
-{
-    QFont font = label->font();
-    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
-        font.setPixelSize(font.pixelSize() - 1);
-    label->setFont(font);
-}
-
 QWidget* CreateWidget(const ControlTemplate& t, QWidget* parent)
 {
     switch (t.kind) {
@@ -63,7 +54,11 @@ QWidget* CreateWidget(const ControlTemplate& t, QWidget* parent)
             MakeLink(label, Text(t.text), QUrl(Text(kAboutWebLinkScheme) + Text(t.text) + QLatin1Char('/')));
         return label;
     }
-    case ControlKind::GroupBox: return new QGroupBox(Text(t.text), parent);
+    case ControlKind::GroupBox: {
+        auto* box = new QGroupBox(Text(t.text), parent);
+        TitleOnFrameLine(box);
+        return box;
+    }
     case ControlKind::DropDownList: {
         auto* list = new QComboBox(parent);
         list->setEditable(false);
@@ -111,7 +106,7 @@ QWidget* CreateControlWidget(const ControlTemplate& t, const DialogBaseUnits& ba
     } else if (t.kind == ControlKind::EtchedLine) {
         box.setHeight(2);
     }
-    widget->setGeometry(box);
+    widget->setGeometry(FittedBox(t, base, box));
     if (t.id == ControlId::DongleLabel || t.id == ControlId::BridgeLabel) FitTextToWidth(static_cast<QLabel*>(widget));
     // Radios: RadioGroups makes the checked one of each group its tab stop. The About box's link
     // takes focus, so that Enter opens it.
@@ -147,6 +142,7 @@ void MirrorControl(QWidget* widget, const ControlState& state, std::optional<std
             label->setPixmap(PictureOf(state.icon, {}, label->devicePixelRatioF()));
         } else {
             label->setText(text);
+            FitChangedText(label);
         }
         if (textColour) {
             const std::uint32_t c = *textColour;  // 0x00BBGGRR
