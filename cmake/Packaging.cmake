@@ -42,6 +42,8 @@ set(CPACK_DEBIAN_PROGRAMMER_DESCRIPTION "configure a Pendrel DALI bridge through
  scene mode and the DALI devices it addresses, writes the settings into the
  bridge and reads them back, and keeps them in configuration files. The texts
  are English or German. A udev rule lets the user at the seat open the dongle.")
+# Qt's own German texts (standard buttons, file dialog) for the German dialog.
+set(CPACK_DEBIAN_PROGRAMMER_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_DEMO_PACKAGE_NAME pendrel-programmer-demo)
 set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "pendrel-programmer (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_DEMO_PACKAGE_SECTION electronics)
