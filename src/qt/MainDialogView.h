@@ -63,12 +63,12 @@ private:
     void BuildMenu();
     void Connect(int id, QWidget* widget);
     void AfterHandler();
-    void LabelLists();
-    void NameIcons();
     void MirrorIfChanged();
     void CancelTransfer();
     // A user action reaches the dialog only while no transfer runs.
     bool TakesInput() const { return transferring_ == 0; }
+    void LabelLists();
+    void NameIcons();
 
     CPendrelProgrammerDlg* dialog_ = nullptr;
     QWidget* client_ = nullptr;

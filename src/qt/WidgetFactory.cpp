@@ -9,8 +9,8 @@
 
 #include "app/AboutText.h"
 #include "panels/ControlIds.h"
-#include "qt/Accessibility.h"
 #include "qt/LayoutFit.h"
+#include "qt/Accessibility.h"
 #include "qt/Pictures.h"
 
 namespace pendrel::qt {

@@ -2,14 +2,17 @@
 // panel control checked (see support/PanelSnapshot.h for the notation).
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
 
 #include "ConfigDialogSupport.h"
 #include "support/DialogFixture.h"
+#include "support/FileLocks.h"
 #include "support/PanelSnapshot.h"
 
 namespace pendrel::test {
@@ -141,37 +144,51 @@ TEST(OpenConfig, WhatAFileLeftWithoutSelectionSavesAsMinusOne)
 }
 
 // Paths that exist but cannot be read: the Open says so and changes nothing at all.
-enum class Unreadable { Folder, Fifo, TooLarge, NoPermission };
+enum class Unreadable { Folder, Fifo, TooLarge, NoPermission, Locked };
 struct UnreadableCase {
     const char* what;
     Unreadable kind;
 };
 const UnreadableCase kUnreadable[] = {
     {"a folder", Unreadable::Folder},
-    {"a FIFO", Unreadable::Fifo},
     {"a file too large to be a configuration", Unreadable::TooLarge},
+#ifdef _WIN32
+    {"a file another program holds without sharing", Unreadable::Locked},
+#else
+    {"a FIFO", Unreadable::Fifo},
     {"a file without read permission", Unreadable::NoPermission},
+#endif
 };
 
 TEST(OpenConfig, AFileThatCannotBeReadShowsTheErrorAndChangesNothing)
 {
     for (const UnreadableCase& c : kUnreadable) {
+#ifndef _WIN32
         if (c.kind == Unreadable::NoPermission && ::geteuid() == 0) continue;  // root reads it all
+#endif
         DialogFixture f;
         Perform(f.dlg, kStart);
         const fs::path path = f.dir->path() / "bad.cfg";
         switch (c.kind) {
         case Unreadable::Folder: fs::create_directory(path); break;
+#ifndef _WIN32
         case Unreadable::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << c.what; break;
+#endif
         case Unreadable::TooLarge:
             WriteBytes(path, "[switch_0]\nmode=4\n");
             fs::resize_file(path, std::uintmax_t{65} << 20);  // sparse: costs no disk
             break;
         case Unreadable::NoPermission:
             WriteBytes(path, "[switch_0]\nmode=4\n");
-            ::chmod(path.c_str(), 0200);
+            fs::permissions(path, fs::perms::owner_write, fs::perm_options::replace);
             break;
+        default: WriteBytes(path, "[switch_0]\nmode=4\n"); break;
         }
+#ifdef _WIN32
+        LockedFile lock(path);
+        if (c.kind == Unreadable::Locked) ASSERT_TRUE(lock.held()) << c.what;
+        else lock.Release();
+#endif
         const std::string before = DumpControls(f.c());
 
         Open(f, path);

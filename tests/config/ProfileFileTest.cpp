@@ -1,10 +1,12 @@
 #include "config/ProfileFile.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include "ConfigTestSupport.h"
+#include "support/FileLocks.h"
+#include "support/TempDir.h"
 
 namespace pendrel {
 namespace {
@@ -40,23 +44,22 @@ std::vector<std::string> Entries(const fs::path& folder) {
     return names;
 }
 
+#ifndef _WIN32
 mode_t ModeOf(const fs::path& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0;
 }
+#endif
 
 // A fresh folder per test, removed afterwards.
 class ProfileFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "pendrel-config-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot make a test folder";
-        folder_ = pattern;
-    }
     void TearDown() override {
+        // Read-only files and folders would stop the removal.
         std::error_code ignored;
         fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(folder_, ignored);
+        for (const auto& entry : fs::recursive_directory_iterator(folder_, ignored))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }
 
     // Loads `path`, writes the worked example into it and saves it.
@@ -69,7 +72,8 @@ protected:
         return SaveProfile(document, path);
     }
 
-    fs::path folder_;
+    test::TempDir temp_;
+    fs::path folder_ = temp_.path();
 };
 
 TEST_F(ProfileFileTest, WorkedExampleIntoANewFile) {
@@ -78,16 +82,19 @@ TEST_F(ProfileFileTest, WorkedExampleIntoANewFile) {
     ASSERT_TRUE(saved.ok()) << saved.error().Message();
     EXPECT_EQ(ReadBytes(path), kExampleFile) << "the new file must hold the example's bytes, CR LF";
     EXPECT_EQ(Entries(folder_), std::vector<std::string>{"hall.cfg"}) << "no temporary file may stay";
-
+#ifndef _WIN32
     const mode_t umaskNow = ::umask(0);
     ::umask(umaskNow);
     EXPECT_EQ(ModeOf(path), 0666 & ~umaskNow) << "a new file gets the usual permissions, not a temp file's 0600";
+#endif
 }
 
 TEST_F(ProfileFileTest, SaveKeepsForeignContentAndPermissions) {
     const fs::path path = folder_ / "site.cfg";
     WriteBytes(path, "; site notes\r\n[switch_1]\r\nmode=4\r\n\r\n[extra]\r\nkeep=me\r\n");
+#ifndef _WIN32
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+#endif
 
     const SaveResult saved = SaveExample(path);
     ASSERT_TRUE(saved.ok()) << saved.error().Message();
@@ -95,10 +102,15 @@ TEST_F(ProfileFileTest, SaveKeepsForeignContentAndPermissions) {
               "; site notes\r\n[switch_1]\r\nmode=1\r\naddress_type=2\r\naddress=0\r\ngroup=5\r\n"
               "dapc_cmd=0\r\nscene=0\r\n\r\n[extra]\r\nkeep=me\r\n"
               "[switch_0]\r\naddress_type=1\r\naddress=12\r\ngroup=0\r\ndapc_cmd=0\r\nmode=4\r\nscene=3\r\n");
+#ifndef _WIN32
     EXPECT_EQ(ModeOf(path), 0640u) << "the replaced file keeps its permission bits";
+#endif
 }
 
 TEST_F(ProfileFileTest, SaveThroughASymbolicLinkReplacesTheLinkedFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege on Windows that installers' accounts lack";
+#endif
     const fs::path real = folder_ / "real.cfg";
     const fs::path link = folder_ / "link.cfg";
     WriteBytes(real, "");
@@ -120,9 +132,11 @@ TEST_F(ProfileFileTest, LoadTellsMissingFromUnreadable) {
     EXPECT_NE(folder.error().Message().find(folder_.string()), std::string::npos)
         << "the message names the path: " << folder.error().Message();
 
+#ifndef _WIN32
     const fs::path fifo = folder_ / "pipe.cfg";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(LoadProfile(fifo).ok()) << "a FIFO is refused, not waited on";
+#endif
 
     const fs::path huge = folder_ / "huge.cfg";
     WriteBytes(huge, "");
@@ -133,6 +147,9 @@ TEST_F(ProfileFileTest, LoadTellsMissingFromUnreadable) {
 }
 
 TEST_F(ProfileFileTest, LoadOfAFileWithoutReadPermissionFails) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no write-only files; LoadAndSaveOfALockedFileFail covers an unreadable one";
+#else
     if (::geteuid() == 0) GTEST_SKIP() << "root reads any file, so a permission failure cannot be made";
     const fs::path path = folder_ / "secret.cfg";
     WriteBytes(path, "[switch_0]\r\nmode=4\r\n");
@@ -140,6 +157,7 @@ TEST_F(ProfileFileTest, LoadOfAFileWithoutReadPermissionFails) {
     const LoadResult loaded = LoadProfile(path);
     ASSERT_FALSE(loaded.ok());
     EXPECT_EQ(loaded.error().errorNumber, EACCES);
+#endif
 }
 
 // Each failed save must leave the old file byte-identical and no temporary file behind.
@@ -148,7 +166,7 @@ TEST_F(ProfileFileTest, FailedSavesLeaveTheOldFileWhole) {
 
     const fs::path readOnly = folder_ / "readonly.cfg";
     WriteBytes(readOnly, old);
-    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    test::SetReadOnly(readOnly, true);
     const SaveResult refused = SaveExample(readOnly);
     ASSERT_FALSE(refused.ok()) << "a read-only file must not be replaced, not even by root";
     EXPECT_EQ(refused.error().errorNumber, EACCES);
@@ -165,6 +183,9 @@ TEST_F(ProfileFileTest, FailedSavesLeaveTheOldFileWhole) {
 }
 
 TEST_F(ProfileFileTest, SaveIntoAReadOnlyFolderFails) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder's read-only attribute does not stop writes on Windows";
+#else
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder, so this failure cannot be made";
     const fs::path path = folder_ / "locked" / "x.cfg";
     fs::create_directory(path.parent_path());
@@ -174,11 +195,15 @@ TEST_F(ProfileFileTest, SaveIntoAReadOnlyFolderFails) {
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error().errorNumber, EACCES);
     EXPECT_EQ(ReadBytes(path), "old");
+#endif
 }
 
 // A write that runs out of room half-way (here the file size limit stands in for a full disk):
 // the temporary file goes, the old file stays.
 TEST_F(ProfileFileTest, WriteErrorLeavesTheOldFileWhole) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit to stand in for a full disk";
+#else
     const fs::path path = folder_ / "big.cfg";
     const std::string old = "[switch_0]\r\nmode=2\r\n";
     WriteBytes(path, old);
@@ -199,7 +224,30 @@ TEST_F(ProfileFileTest, WriteErrorLeavesTheOldFileWhole) {
     EXPECT_EQ(saved.error().errorNumber, EFBIG) << saved.error().Message();
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(Entries(folder_), std::vector<std::string>{"big.cfg"}) << "no temporary file may stay";
+#endif
 }
+
+#ifdef _WIN32
+// A file that another program holds open without sharing (an editor, a spreadsheet): Open and
+// Save both fail, the file stays as it was, and no temporary file is left.
+TEST_F(ProfileFileTest, LoadAndSaveOfALockedFileFail) {
+    const fs::path path = folder_ / "held.cfg";
+    const std::string old = "[switch_0]\r\nmode=3\r\n";
+    WriteBytes(path, old);
+    {
+        test::LockedFile lock(path);
+        ASSERT_TRUE(lock.held()) << "cannot hold the file open";
+        const LoadResult loaded = LoadProfile(path);
+        ASSERT_FALSE(loaded.ok()) << "a held file must not read as empty";
+        EXPECT_EQ(loaded.error().errorNumber, EBUSY) << loaded.error().Message();
+        const SaveResult saved = SaveProfile(ProfileDocument(), path);
+        ASSERT_FALSE(saved.ok()) << "a held file must not pass as saved";
+        EXPECT_EQ(saved.error().errorNumber, EBUSY) << saved.error().Message();
+    }
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(Entries(folder_), std::vector<std::string>{"held.cfg"}) << "no temporary file may stay";
+}
+#endif
 
 }  // namespace
 }  // namespace pendrel

@@ -1,8 +1,9 @@
 // Save Config through the dialog: what the file holds afterwards, byte for byte.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "ConfigTestSupport.h"
 #include "TextIds.h"
 #include "support/DialogFixture.h"
+#include "support/FileLocks.h"
 
 namespace pendrel::test {
 namespace {
@@ -158,17 +160,19 @@ struct UnwritableCase {
     const char* what;
     const char* name;  // under the test's folder
     Standing standing;
-    mode_t mode;        // of the file
+    bool readOnly;      // the file: read-only, else without read permission
     bool needsNonRoot;  // the system lets root read any file
 };
 
 // clang-format off
 const UnwritableCase kUnwritable[] = {
-    {"a read-only file",           "ro.cfg",     Standing::File,    0444, false},
-    {"a folder that is gone",      "gone/x.cfg", Standing::Nothing, 0,    false},
-    {"a folder picked as the file", "folder.cfg", Standing::Folder,  0,    false},
+    {"a read-only file",           "ro.cfg",     Standing::File,    true,  false},
+    {"a folder that is gone",      "gone/x.cfg", Standing::Nothing, false, false},
+    {"a folder picked as the file", "folder.cfg", Standing::Folder,  false, false},
+#ifndef _WIN32  // Windows has no write-only files
     // Writing our keys alone over it would lose whatever else it holds.
-    {"a file that cannot be read", "secret.cfg", Standing::File,    0200, true},
+    {"a file that cannot be read", "secret.cfg", Standing::File,    false, true},
+#endif
 };
 // clang-format on
 
@@ -177,13 +181,19 @@ constexpr std::string_view kOldContent = "; the installer's own\r\n[switch_0]\r\
 TEST(SaveConfig, AFileThatCannotBeWrittenShowsTheErrorAndStaysWhole)
 {
     for (const UnwritableCase& c : kUnwritable) {
+#ifndef _WIN32
         if (c.needsNonRoot && ::geteuid() == 0) continue;
+#endif
         DialogFixture f;
         Perform(f.dlg, "m1=4 s1=3 r1=S a1=12");
         const fs::path path = f.dir->path() / c.name;
         if (c.standing == Standing::File) {
             WriteBytes(path, kOldContent);
-            ::chmod(path.c_str(), c.mode);
+            if (c.readOnly) {
+                SetReadOnly(path, true);
+            } else {
+                fs::permissions(path, fs::perms::owner_write, fs::perm_options::replace);
+            }
         }
         if (c.standing == Standing::Folder) fs::create_directory(path);
         const std::string before = DumpControls(f.c());
@@ -195,7 +205,7 @@ TEST(SaveConfig, AFileThatCannotBeWrittenShowsTheErrorAndStaysWhole)
         EXPECT_EQ(f.host.messages[0].type, 0x10u) << c.what << ": error icon";
         EXPECT_EQ(DumpControls(f.c()), before) << c.what;
         if (c.standing == Standing::File) {
-            ::chmod(path.c_str(), 0644);
+            fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
             EXPECT_EQ(ReadBytes(path), kOldContent) << c.what << " was changed";
         }
         EXPECT_EQ(fs::exists(path), c.standing != Standing::Nothing) << c.what;

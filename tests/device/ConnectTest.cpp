@@ -270,17 +270,29 @@ TEST(SerialTextTest, ConvertsWideCharactersToUtf8) {
         std::size_t capacity;
         std::string utf8;
     };
-    const std::vector<Case> cases = {
+    const auto wide = [](std::initializer_list<unsigned> units) {
+        std::wstring text;
+        for (unsigned u : units) text += static_cast<wchar_t>(u);
+        return text;
+    };
+    std::vector<Case> cases = {
         {L"", 9, ""},
         {L"AB12", 9, "AB12"},
         {L"\u00E9", 9, "\xC3\xA9"},
-        {std::wstring(1, static_cast<wchar_t>(0x1F600)), 9, "\xF0\x9F\x98\x80"},
-        {std::wstring(1, static_cast<wchar_t>(0xD800)), 9, "\xEF\xBF\xBD"},
-        {std::wstring(1, static_cast<wchar_t>(0x110000)), 9, "\xEF\xBF\xBD"},
+        {wide({0xD800}), 9, "\xEF\xBF\xBD"},
+        {wide({0xDC00, 'A'}), 9, "\xEF\xBF\xBD" "A"},
         {L"ABCDEFGHIJK", 9, "ABCDEFGHI"},  // no terminator within the buffer
     };
+    if constexpr (sizeof(wchar_t) == 2) {  // Windows: UTF-16
+        cases.push_back({wide({0xD83D, 0xDE00}), 9, "\xF0\x9F\x98\x80"});
+        cases.push_back({wide({'A', 'B', 0xD83D, 0xDE00}), 3, "AB\xEF\xBF\xBD"});  // pair cut by the end
+        cases.push_back({wide({0xD83D, 'A'}), 9, "\xEF\xBF\xBD" "A"});
+    } else {  // UTF-32
+        cases.push_back({wide({0x1F600}), 9, "\xF0\x9F\x98\x80"});
+        cases.push_back({wide({0x110000}), 9, "\xEF\xBF\xBD"});
+    }
     for (const auto& c : cases) {
-        EXPECT_EQ(SerialToUtf8(c.serial.c_str(), c.capacity), c.utf8);
+        EXPECT_EQ(SerialToUtf8(c.serial.c_str(), c.capacity), c.utf8) << "serial of " << c.serial.size() << " units";
     }
 }
 

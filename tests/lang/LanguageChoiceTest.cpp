@@ -113,10 +113,14 @@ TEST_F(LanguageChoice, NextSelectFollowsTheFolder)
 TEST_F(LanguageChoice, AnythingUnderTheNameCountsButCannotBeOpened)
 {
     fs::create_directory(dir / "german.dll");
+#ifdef _WIN32
+    fs::create_directory(dir / "english.dll");  // links need a privilege on Windows
+#else
     fs::create_symlink(dir / "nowhere", dir / "english.dll");
+#endif
     const struct { std::uint16_t uiLanguage; LibraryChoice choice; } cases[] = {
         {1031, German},   // a directory
-        {1033, English},  // a dangling link
+        {1033, English},  // a dangling link (a directory on Windows)
     };
     for (const auto& c : cases) {
         const LanguageLibrary library = SelectLanguageLibrary(c.uiLanguage, dir);
@@ -155,7 +159,12 @@ TEST(ModuleDirectory, IsTheFolderOfTheRunningExecutable)
 {
     const fs::path dir = GetModuleDirectory();
     EXPECT_TRUE(dir.is_absolute()) << dir;
-    EXPECT_TRUE(fs::is_regular_file(dir / "lang_tests")) << dir << " does not hold this test executable";
+#ifdef _WIN32
+    const char* self = "lang_tests.exe";
+#else
+    const char* self = "lang_tests";
+#endif
+    EXPECT_TRUE(fs::is_regular_file(dir / self)) << dir << " does not hold this test executable";
 }
 
 }  // namespace

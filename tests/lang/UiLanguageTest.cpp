@@ -43,6 +43,9 @@ TEST(LocaleLanguage, FirstSetAndNonEmptyVariableWins)
 
 TEST(LocaleLanguage, UserDefaultReadsTheEnvironment)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the language comes from GetUserDefaultUILanguage, not the environment";
+#else
     setenv("LC_ALL", "", 1);
     setenv("LC_MESSAGES", "de_DE.UTF-8", 1);
     setenv("LANG", "en_US.UTF-8", 1);
@@ -51,6 +54,7 @@ TEST(LocaleLanguage, UserDefaultReadsTheEnvironment)
     unsetenv("LC_MESSAGES");
     unsetenv("LANG");
     EXPECT_EQ(UserDefaultUiLanguage(), 1033) << "no locale set";
+#endif
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "app/lang/LanguageLibrary.h"
 
 #include "app/ExecutableText.h"
-#include "app/lang/PeStringTable.h"
+#include "app/lang/SystemLibrary.h"
 
 namespace pendrel {
 namespace {
@@ -15,13 +15,6 @@ bool NameExists(const std::filesystem::path& path)
 }
 
 }  // namespace
-
-std::filesystem::path GetModuleDirectory()
-{
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path{} : exe.parent_path();
-}
 
 LanguageLibrary SelectLanguageLibrary(std::uint16_t uiLanguage, const std::filesystem::path& moduleDirectory)
 {
@@ -43,7 +36,7 @@ LanguageLibrary SelectLanguageLibrary(std::uint16_t uiLanguage, const std::files
 
     // A chosen library that cannot be opened means no library for this use; the other one is
     // not tried.
-    StringTableRead read = OpenPeStringTable(chosen, uiLanguage);
+    StringTableRead read = OpenLanguageLibrary(chosen, uiLanguage);
     library.texts = std::move(read.texts);
     library.openError = std::move(read.error);
     return library;

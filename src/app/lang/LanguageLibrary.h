@@ -31,7 +31,8 @@ struct LanguageLibrary {
     std::string openError;
 };
 
-// The directory of the running executable; empty when it cannot be determined.
+// The directory of the running executable; empty when it cannot be determined. (One file per
+// platform: /proc/self/exe, or GetModuleFileNameW.)
 std::filesystem::path GetModuleDirectory();
 
 // The choice made at the start of each use: german.dll (only for 1031), else english.dll, else
@@ -55,7 +56,8 @@ std::uint16_t LanguageIdFromLocaleName(std::string_view locale);
 // and LANG that is set and non-empty (null = unset); empty when none is.
 std::string_view EffectiveLocaleName(const char* lcAll, const char* lcMessages, const char* lang);
 
-// The user-interface language from LC_ALL, LC_MESSAGES and LANG, the first one set and non-empty.
+// The user's user-interface language: on Linux from LC_ALL, LC_MESSAGES and LANG, the first one
+// set and non-empty; on Windows from GetUserDefaultUILanguage.
 std::uint16_t UserDefaultUiLanguage();
 
 }  // namespace pendrel

@@ -1,7 +1,6 @@
 #include "app/lang/LanguageLibrary.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <string>
 
 namespace pendrel {
@@ -73,12 +72,6 @@ std::string_view EffectiveLocaleName(const char* lcAll, const char* lcMessages, 
     for (const char* value : {lcAll, lcMessages, lang})
         if (value && *value) return value;
     return {};
-}
-
-std::uint16_t UserDefaultUiLanguage()
-{
-    return LanguageIdFromLocaleName(
-        EffectiveLocaleName(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
 }
 
 }  // namespace pendrel

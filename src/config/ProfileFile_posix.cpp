@@ -1,3 +1,5 @@
+// The profile file on POSIX calls: open/read, and a temporary file renamed over the original.
+
 #include "config/ProfileFile.h"
 
 #include <fcntl.h>
@@ -72,10 +74,6 @@ fs::path ResolveTarget(const fs::path& path) {
 }
 
 }  // namespace
-
-std::string FileError::Message() const {
-    return step + " " + path.string() + ": " + std::strerror(errorNumber);
-}
 
 LoadResult LoadProfile(const fs::path& path) {
     // O_NONBLOCK so that a FIFO picked by mistake is refused below instead of blocking.

@@ -1,0 +1,132 @@
+// The main dialog window as the dialog's host: everything modal, and the transfers.
+
+#include "win32/MainDialogWindow.h"
+
+#include <commdlg.h>
+
+#include <vector>
+
+#include "app/PendrelProgrammerDlg.h"
+#include "win32/AboutBox.h"
+#include "win32/WideText.h"
+
+namespace pendrel::win32 {
+
+void MainDialogWindow::MessageBox(const std::string& text, const std::string& caption, unsigned type)
+{
+    Mirror();  // what the handler changed before the box shows while it is open
+    ::MessageBoxW(window_, Widen(text).c_str(), Widen(caption).c_str(), type);
+}
+
+std::optional<std::filesystem::path> MainDialogWindow::AskForFile(const FileDialogOptions& options)
+{
+    Mirror();
+    // "Description\0pattern\0...\0\0"
+    std::wstring filter;
+    for (const FileFilter& f : options.filters) {
+        filter += Widen(f.description);
+        filter += L'\0';
+        filter += Widen(f.pattern);
+        filter += L'\0';
+    }
+    filter += L'\0';
+    std::vector<wchar_t> file(32768, L'\0');
+    const std::wstring initial = Widen(options.initialName);
+    initial.copy(file.data(), std::min(initial.size(), file.size() - 1));
+    const std::wstring extension = Widen(options.defaultExtension);
+
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window_;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    // The program's flags, in the Explorer style; the file dialog leaves the current folder alone.
+    dialog.Flags = options.flags | OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_ENABLESIZING;
+    const BOOL chosen = options.save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
+    if (!chosen) return std::nullopt;
+    return std::filesystem::path(std::wstring(file.data()));
+}
+
+void MainDialogWindow::ShowAbout()
+{
+    Mirror();
+    RunAboutBox(instance_, window_);
+}
+
+void MainDialogWindow::SetBusy(bool busy)
+{
+    if (busy == busy_) return;
+    busy_ = busy;
+    if (busy) Mirror();
+    ::SetCursor(::LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
+}
+
+bool MainDialogWindow::ReportProgress(int done, int total, const std::string& text)
+{
+    if (!progress_) return true;
+    const bool go_on = progress_->Report(done, total, Widen(text), L"Pendrel Programmer");
+    return go_on && !closeRequested_;
+}
+
+void MainDialogWindow::EndProgress()
+{
+    if (progress_) progress_->End();
+}
+
+bool MainDialogWindow::BlockedDuringTransfer(const MSG& message) const
+{
+    // User input for the dialog and its controls, and commands posted to them, wait out the
+    // transfer; painting, timers and the progress window go on.
+    if (message.hwnd != window_ && !::IsChild(window_, message.hwnd)) return false;
+    const UINT m = message.message;
+    return (m >= WM_KEYFIRST && m <= WM_KEYLAST) || (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) ||
+           m == WM_COMMAND || m == BM_CLICK;
+}
+
+bool MainDialogWindow::RunTransfer(const std::function<void()>& work)
+{
+    if (!window_) {  // before the window exists, and after it is gone
+        work();
+        return true;
+    }
+    const auto job = transfers_.Submit(work);
+    const bool wasTransferring = transferring_;
+    transferring_ = true;
+    transferCancelled_ = false;
+    bool ran = false;
+    for (;;) {
+        if (::WaitForSingleObject(job->done(), 0) == WAIT_OBJECT_0) {
+            ran = true;
+            break;
+        }
+        if (closeRequested_ || transferCancelled_ || (progress_ && progress_->cancelled())) break;
+        HANDLE done = job->done();
+        const DWORD woke = ::MsgWaitForMultipleObjectsEx(1, &done, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woke == WAIT_OBJECT_0) {
+            ran = true;
+            break;
+        }
+        MSG message;
+        bool quit = false;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                ::PostQuitMessage(static_cast<int>(message.wParam));  // for the loop that owns it
+                quit = true;
+                break;
+            }
+            if (BlockedDuringTransfer(message)) continue;
+            if (progress_ && progress_->TakeDialogMessage(message)) continue;
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        if (quit) break;
+    }
+    transferring_ = wasTransferring;
+    // Given up: the call finishes on the transfer thread on its own, before any later one.
+    return ran;
+}
+
+}  // namespace pendrel::win32

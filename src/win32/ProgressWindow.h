@@ -1,0 +1,42 @@
+#pragma once
+// The progress window of a long transfer (the bus scan): a text, a bar and Cancel, owned by the
+// main dialog. It stays hidden for the first half second, so quick transfers never flash it.
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+namespace pendrel::win32 {
+
+class ProgressWindow {
+public:
+    ProgressWindow(HINSTANCE instance, HWND owner) : instance_(instance), owner_(owner) {}
+    ~ProgressWindow() { End(); }
+    ProgressWindow(const ProgressWindow&) = delete;
+    ProgressWindow& operator=(const ProgressWindow&) = delete;
+
+    // Shows `done` of `total` with `text`; returns false once the user has asked to cancel.
+    bool Report(int done, int total, const std::wstring& text, const std::wstring& caption);
+    void End();
+
+    bool cancelled() const { return cancelled_; }
+    // Keyboard input of the window (Tab, Enter, Escape on Cancel); true when it took `message`.
+    bool TakeDialogMessage(MSG& message);
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Create(const std::wstring& caption);
+
+    HINSTANCE instance_;
+    HWND owner_;
+    HWND window_ = nullptr;
+    HWND text_ = nullptr;
+    HWND bar_ = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> started_;
+    bool cancelled_ = false;
+};
+
+}  // namespace pendrel::win32

@@ -1,0 +1,48 @@
+#include "win32/RunProgrammer.h"
+
+#include <commctrl.h>
+
+#include "app/PendrelProgrammerApp.h"
+#include "app/lang/LanguageLibrary.h"
+#include "win32/MainDialogWindow.h"
+#include "win32/WideText.h"
+
+namespace pendrel::win32 {
+
+namespace {
+
+class Win32ModalRunner final : public ModalRunner {
+public:
+    explicit Win32ModalRunner(HINSTANCE instance) : window_(instance) {}
+    DialogHost& Host() override { return window_; }
+    int RunModal(CPendrelProgrammerDlg& dialog) override { return window_.Run(dialog); }
+
+private:
+    MainDialogWindow window_;
+};
+
+}  // namespace
+
+void RestrictLibrarySearch()
+{
+    // Neither the current folder nor PATH: a planted DLL is never loaded.
+    ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    ::SetDllDirectoryW(L"");
+}
+
+void ShowStartError(const std::string& text)
+{
+    ::MessageBoxW(nullptr, Widen(text).c_str(), Widen(kMessageBoxCaption).c_str(), MB_ICONERROR | MB_OK);
+}
+
+int RunProgrammer(HINSTANCE instance, DongleKit& kit)
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_LINK_CLASS};
+    ::InitCommonControlsEx(&controls);
+    Win32ModalRunner runner(instance);
+    CPendrelProgrammerApp app(runner, kit, {&UserDefaultUiLanguage, GetModuleDirectory()});
+    app.InitInstance();
+    return 0;
+}
+
+}  // namespace pendrel::win32

@@ -1,0 +1,34 @@
+#pragma once
+// The dongle kit on the kit library usbgate.dll, bound by ordinal when the program starts. The
+// library is looked for in the program's own folder and the system folder only, never in the
+// current folder or along PATH, so a planted DLL is not picked up.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <variant>
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include "device/DongleKit.h"
+
+namespace pendrel::win32 {
+
+// Why the library could not be bound.
+struct UsbGateError {
+    enum class Kind { Missing, NotLoadable, WrongArchitecture, MissingOrdinal } kind;
+    int ordinal = 0;          // MissingOrdinal: the first ordinal the library lacks
+    unsigned long code = 0;   // the loader's error code
+    std::filesystem::path where;  // the library's file, or the program's folder when it is missing
+};
+
+// Loads usbgate.dll from the program's folder or the system folder and binds its eight ordinals.
+[[nodiscard]] std::variant<std::unique_ptr<DongleKit>, UsbGateError> LoadUsbGateKit();
+
+// Binds the eight ordinals of an already loaded library; takes ownership of `library` (it is
+// freed when the kit goes, or at once on an error). `file` names it in an error.
+[[nodiscard]] std::variant<std::unique_ptr<DongleKit>, UsbGateError> BindUsbGateKit(HMODULE library,
+                                                                                     const std::filesystem::path& file);
+
+}  // namespace pendrel::win32

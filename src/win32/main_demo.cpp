@@ -1,0 +1,48 @@
+// pendrel-programmer-demo.exe: the same programmer on a simulated dongle and bridge. Its options
+// shape the simulated world and turn on the report trace; --help lists them.
+
+#include "win32/RunProgrammer.h"
+
+#include <shellapi.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "device/kits/sim/DemoOptions.h"
+#include "win32/WideText.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
+{
+    using namespace pendrel;
+    win32::RestrictLibrarySearch();
+    int count = 0;
+    wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 1; argv && i < count; ++i) arguments.push_back(win32::Narrow(argv[i]));
+    if (argv) ::LocalFree(argv);
+
+    // A program without a console shows its help and its errors in a box.
+    const auto parsed = ParseDemoOptions(arguments);
+    if (const auto* help = std::get_if<DemoHelp>(&parsed)) {
+        ::MessageBoxW(nullptr, win32::Widen(help->text).c_str(), L"pendrel-programmer-demo", MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    if (const auto* error = std::get_if<DemoError>(&parsed)) {
+        win32::ShowStartError("pendrel-programmer-demo: " + error->message);
+        return 2;
+    }
+    const auto& options = std::get<DemoOptions>(parsed);
+
+    std::ofstream traceFile;
+    if (options.tracePath && *options.tracePath != "-") {
+        traceFile.open(std::filesystem::path(win32::Widen(*options.tracePath)), std::ios::out | std::ios::trunc);
+        if (!traceFile) {
+            win32::ShowStartError("pendrel-programmer-demo: cannot write the trace file " + *options.tracePath);
+            return 2;
+        }
+    }
+    const auto kit = MakeDemoKit(options, traceFile.is_open() ? &traceFile : nullptr);
+    return win32::RunProgrammer(instance, *kit);
+}
