@@ -73,7 +73,7 @@ TEST(KeyboardGui, TabArrowsAndEnterWorkTheDialog)
     for (const Step& s : kSteps) {
         const std::string before = FocusedId(f);
         Press(f, s.key, s.modifiers);
-        const std::string what = QTest::toString(QKeySequence(s.key | s.modifiers).toString()) + std::string(" on ") + before;
+        const std::string what = QKeySequence(s.key | s.modifiers).toString().toStdString() + " on " + before;
         EXPECT_EQ(FocusedId(f), s.focus) << what;
         EXPECT_EQ(Snapshot(f.dialog().controls(), Panel::Function1), s.function1) << what;
         EXPECT_FALSE(f.dialog().ended()) << what << " ended the dialog";
