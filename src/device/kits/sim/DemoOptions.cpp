@@ -185,6 +185,10 @@ constexpr std::string_view kRepeatable[] = {"--device", "--fault"};
 
 }  // namespace
 
+bool IsDemoOption(std::string_view name) {
+    return std::ranges::find(kValueOptions, name) != std::end(kValueOptions);
+}
+
 std::string DemoHelpText() {
     return "Usage: pendrel-programmer-demo [options]\n"
            "Runs Pendrel Programmer on a simulated USB dongle and bridge.\n"

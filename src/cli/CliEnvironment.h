@@ -1,0 +1,40 @@
+#pragma once
+// What pendrel-cli takes from its surroundings, handed in so the tests run it in-process: its
+// streams, the user's language, where the language libraries are, the real kit, time and Ctrl-C.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <span>
+#include <string>
+
+#include "device/DongleKit.h"
+#include "device/kits/sim/SimClock.h"
+
+namespace pendrel::cli {
+
+struct CliEnvironment {
+    std::ostream& out;
+    std::ostream& err;
+    bool errIsTerminal = false;
+    std::function<std::uint16_t()> userLanguage;
+    std::filesystem::path moduleDirectory;
+    std::function<std::unique_ptr<DongleKit>()> makeRealKit;
+    std::function<std::unique_ptr<SimClock>()> makeSimClock = [] { return std::make_unique<SleepingSimClock>(); };
+    // True once the user asked to stop (Ctrl-C).
+    std::function<bool()> interrupted = [] { return false; };
+    std::function<void(std::chrono::milliseconds)> sleep;
+    // The time for a production record, e.g. "2026-12-15T23:59:01Z".
+    std::function<std::string()> utcNow;
+};
+
+// Runs pendrel-cli with the arguments after the program name; returns the exit status.
+[[nodiscard]] int RunCli(std::span<const std::string> arguments, CliEnvironment& environment);
+
+// The current time as an ISO 8601 UTC text to the second.
+[[nodiscard]] std::string UtcNowText();
+
+}  // namespace pendrel::cli
