@@ -12,7 +12,7 @@
 #include <string>
 
 #include "device/DongleKit.h"
-#include "device/kits/sim/SimClock.h"
+#include "device/kits/sim/DemoOptions.h"
 
 namespace pendrel::cli {
 
@@ -23,7 +23,9 @@ struct CliEnvironment {
     std::function<std::uint16_t()> userLanguage;
     std::filesystem::path moduleDirectory;
     std::function<std::unique_ptr<DongleKit>()> makeRealKit;
-    std::function<std::unique_ptr<SimClock>()> makeSimClock = [] { return std::make_unique<SleepingSimClock>(); };
+    // The simulated world of --simulate; trace is the sink of its --trace, or nullptr.
+    std::function<std::unique_ptr<DongleKit>(const DemoOptions&, std::ostream* trace)> makeSimKit =
+        [](const DemoOptions& options, std::ostream* trace) { return MakeDemoKit(options, trace); };
     // True once the user asked to stop (Ctrl-C).
     std::function<bool()> interrupted = [] { return false; };
     std::function<void(std::chrono::milliseconds)> sleep;

@@ -134,7 +134,8 @@ bool Parser::CommandOption(std::string_view name, std::optional<std::string_view
             error_ = std::string(name) + " " + std::string(*value) + ": expected a whole number";
             return false;
         }
-        (name == "--count" ? options_.count : options_.pollMs) = *n;
+        if (name == "--count") options_.count = *n;
+        else options_.pollMs = *n;
     } else {
         error_ = "unknown option " + std::string(name) + " for " + std::string(CommandName(command));
         return false;

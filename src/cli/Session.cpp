@@ -61,7 +61,7 @@ Session::Session(const CliOptions& options, CliEnvironment& environment)
                 trace = &traceFile_;
             }
         }
-        kit_ = MakeDemoKit(*options.simulate, trace, env_.makeSimClock());
+        kit_ = env_.makeSimKit(*options.simulate, trace);
     } else {
         kit_ = env_.makeRealKit();
     }

@@ -207,7 +207,7 @@ std::string DemoHelpText() {
            "  --line UNITS        a production line at the bridge's address: units BLOCK[:corrupts][:stays=N],\n"
            "                        separated by commas, one after another; each is taken away after\n"
            "                        answering N transactions (default 6: after its verify and one probe)\n"
-           "  --line-gap N        transactions that find the address empty before the next unit (default 2)\n"
+           "  --line-gap N        transactions that find the address empty before the next unit (default 3)\n"
            "  --trace FILE|-      write every report as a hex line to FILE (- for standard output)\n"
            "  --help              show this text\n"
            "\n"

@@ -56,7 +56,7 @@ struct SimConfig {
     // bridge: the first at start, each next one once `lineGap` transactions found the address
     // empty. After the last unit the address stays empty.
     std::vector<SimLineUnit> line;
-    int lineGap = 2;
+    int lineGap = 3;
 };
 
 }  // namespace pendrel
