@@ -1,6 +1,6 @@
 #include "cli/HelpText.h"
 
-#include "cli/Version.h"
+#include "ProgramVersion.h"
 
 namespace pendrel::cli {
 namespace {
@@ -107,7 +107,7 @@ std::string CommandHelp(Command command)
 
 std::string VersionText()
 {
-    return "pendrel-cli " + std::string(kVersion) + "\n";
+    return pendrel::VersionText("pendrel-cli");
 }
 
 }  // namespace pendrel::cli

@@ -15,6 +15,7 @@
 #include "app/DialogTemplate.h"
 #include "app/Menus.h"
 #include "panels/ControlIds.h"
+#include "qt/LayoutFit.h"
 #include "qt/Pictures.h"
 #include "qt/WidgetFactory.h"
 
@@ -51,7 +52,10 @@ MainDialogView::MainDialogView(QWidget* parent) : QDialog(parent)
     BuildControls();
 }
 
-MainDialogView::~MainDialogView() = default;
+MainDialogView::~MainDialogView()
+{
+    worker_.reset();  // lets a transfer the user gave up on finish while everything it uses lives
+}
 
 void MainDialogView::BuildControls()
 {
@@ -73,23 +77,27 @@ void MainDialogView::BuildControls()
     // Group boxes frame the controls; they must not cover them.
     for (QWidget* widget : std::as_const(widgets_))
         if (qobject_cast<QGroupBox*>(widget)) widget->lower();
+    KeepInsideFrames(client_);
 }
 
 void MainDialogView::Connect(int id, QWidget* widget)
 {
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
         QObject::connect(button, &QPushButton::clicked, this, [this, id] {
+            if (!TakesInput()) return;  // e.g. a click made through assistive technology
             dialog_->UserClicks(id);
             AfterHandler();
         });
     } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
         QObject::connect(radio, &QRadioButton::clicked, this, [this, id] {
+            if (!TakesInput()) return Mirror();
             dialog_->UserClicks(id);
             AfterHandler();
         });
     } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
         // activated is reported also when the user chooses the row already selected.
         QObject::connect(list, &QComboBox::activated, this, [this, id](int row) {
+            if (!TakesInput()) return Mirror();
             dialog_->UserSelectsRow(id, row);
             AfterHandler();
         });
@@ -119,6 +127,7 @@ void MainDialogView::BuildMenu()
             action->setObjectName(QString::number(item.commandId));
             const int command = item.commandId;
             QObject::connect(action, &QAction::triggered, this, [this, command] {
+                if (!TakesInput()) return;
                 dialog_->UserChoosesCommand(command);
                 AfterHandler();
             });
@@ -130,6 +139,7 @@ void MainDialogView::Mirror()
 {
     if (!dialog_) return;
     const Controls& controls = dialog_->controls();
+    mirroredRevision_ = controls.Revision() * 2 + (dialog_->dongleConnected() ? 1 : 0);
     for (auto it = widgets_.cbegin(); it != widgets_.cend(); ++it) {
         const QSignalBlocker blocker(it.value());
         MirrorControl(it.value(), controls[it.key()], dialog_->OnCtlColor(it.key()));
@@ -139,6 +149,11 @@ void MainDialogView::Mirror()
 void MainDialogView::AfterHandler()
 {
     if (dialog_->ended()) return;
+    // The window was closed while the command talked to the dongle: close it now, as asked.
+    if (closeRequested_) {
+        dialog_->OnClose();
+        if (dialog_->ended()) return;
+    }
     Mirror();
 }
 
@@ -152,16 +167,6 @@ void MainDialogView::EndDialog(int result)
 {
     ending_ = true;
     done(result);
-}
-
-void MainDialogView::closeEvent(QCloseEvent* event)
-{
-    if (!ending_ && dialog_) dialog_->OnClose();
-    if (ending_) {
-        QDialog::closeEvent(event);
-    } else {
-        event->ignore();
-    }
 }
 
 void MainDialogView::keyPressEvent(QKeyEvent* event)

@@ -8,10 +8,14 @@
 #include <QMap>
 #include <QPointer>
 
+#include <memory>
+
 #include "app/DialogHost.h"
 #include "app/PendrelProgrammerDlg.h"
+#include "device/TransferWorker.h"
 #include "qt/DialogUnits.h"
 
+class QEventLoop;
 class QMenuBar;
 class QProgressDialog;
 
@@ -40,8 +44,13 @@ public:
     void SetBusy(bool busy) override;
     bool ReportProgress(int done, int total, const std::string& text) override;
     void EndProgress() override;
+    bool RunTransfer(const std::function<void()>& work) override;
+
+    // True while a dongle transfer runs (or one the user gave up on is still finishing).
+    bool TransferBusy() const { return worker_ && worker_->Busy(); }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -50,6 +59,10 @@ private:
     void BuildMenu();
     void Connect(int id, QWidget* widget);
     void AfterHandler();
+    void MirrorIfChanged();
+    void CancelTransfer();
+    // A user action reaches the dialog only while no transfer runs.
+    bool TakesInput() const { return transferring_ == 0; }
 
     CPendrelProgrammerDlg* dialog_ = nullptr;
     QWidget* client_ = nullptr;
@@ -59,6 +72,12 @@ private:
     QPointer<QProgressDialog> progress_;
     bool ending_ = false;
     bool busy_ = false;
+    int transferring_ = 0;           // RunTransfer calls waiting (never more than one)
+    QEventLoop* transferLoop_ = nullptr;
+    bool cancelRequested_ = false;   // the progress window's Cancel, until the progress ends
+    bool closeRequested_ = false;    // the window was closed during a transfer
+    std::uint64_t mirroredRevision_ = ~std::uint64_t{0};
+    std::unique_ptr<TransferWorker> worker_ = std::make_unique<TransferWorker>();
 };
 
 }  // namespace pendrel::qt

@@ -9,6 +9,7 @@
 
 #include "app/AboutText.h"
 #include "panels/ControlIds.h"
+#include "qt/LayoutFit.h"
 #include "qt/Pictures.h"
 
 namespace pendrel::qt {
@@ -36,16 +37,6 @@ QFont LabelFont()
     return font;
 }
 
-// Where the dialog's face is missing, a wider stand-in at 22 pixels would be cut off: shrink it
-// just enough to show the whole text.
-void FitTextToWidth(QLabel* label)
-{
-    QFont font = label->font();
-    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
-        font.setPixelSize(font.pixelSize() - 1);
-    label->setFont(font);
-}
-
 QWidget* CreateWidget(const ControlTemplate& t, QWidget* parent)
 {
     switch (t.kind) {
@@ -65,7 +56,11 @@ QWidget* CreateWidget(const ControlTemplate& t, QWidget* parent)
         }
         return label;
     }
-    case ControlKind::GroupBox: return new QGroupBox(Text(t.text), parent);
+    case ControlKind::GroupBox: {
+        auto* box = new QGroupBox(Text(t.text), parent);
+        TitleOnFrameLine(box);
+        return box;
+    }
     case ControlKind::DropDownList: {
         auto* list = new QComboBox(parent);
         list->setEditable(false);
@@ -118,7 +113,7 @@ QWidget* CreateControlWidget(const ControlTemplate& t, const DialogBaseUnits& ba
     } else if (t.kind == ControlKind::EtchedLine) {
         box.setHeight(2);
     }
-    widget->setGeometry(box);
+    widget->setGeometry(FittedBox(t, base, box));
     if (t.id == ControlId::DongleLabel || t.id == ControlId::BridgeLabel) FitTextToWidth(static_cast<QLabel*>(widget));
     widget->setFocusPolicy(IsTabStop(t.kind) ? Qt::StrongFocus
                            : t.kind == ControlKind::RadioButton ? Qt::ClickFocus
@@ -152,6 +147,7 @@ void MirrorControl(QWidget* widget, const ControlState& state, std::optional<std
             label->setPixmap(PictureOf(state.icon, {}, label->devicePixelRatioF()));
         } else {
             label->setText(text);
+            FitChangedText(label);
         }
         if (textColour) {
             const std::uint32_t c = *textColour;  // 0x00BBGGRR

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PendrelVersion.h"
 #include "cli/CliFixture.h"
 
 namespace pendrel::test {
@@ -25,7 +26,7 @@ TEST(CliHelp, ProgramAndEveryCommandHaveHelpWithTheExitStatuses)
     }
     for (const std::string status : {"0  done", "1  the bridge", "2  usage", "3  no dongle", "4  no bridge", "5  a transfer"})
         EXPECT_NE(program.find(status), std::string::npos) << status;
-    EXPECT_EQ(cli.Run({"--version"}).out, "pendrel-cli 1.2.0.0\n");
+    EXPECT_EQ(cli.Run({"--version"}).out.rfind("pendrel-cli " PENDREL_VERSION "\n", 0), 0u);
 }
 
 TEST(CliHelp, TheManPageNamesEveryCommandOptionAndExitStatus)

@@ -43,7 +43,7 @@ LanguageLibrary SelectLanguageLibrary(std::uint16_t uiLanguage, const std::files
 
     // A chosen library that cannot be opened means no library for this use; the other one is
     // not tried.
-    StringTableRead read = OpenPeStringTable(chosen);
+    StringTableRead read = OpenPeStringTable(chosen, uiLanguage);
     library.texts = std::move(read.texts);
     library.openError = std::move(read.error);
     return library;

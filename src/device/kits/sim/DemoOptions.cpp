@@ -4,6 +4,8 @@
 #include <charconv>
 #include <set>
 
+#include "ProgramVersion.h"
+
 namespace pendrel {
 namespace {
 
@@ -64,10 +66,9 @@ std::optional<std::wstring> ParseSerial(std::string_view text) {
 // "BLOCK[:corrupts][:stays=N]" units separated by commas.
 std::optional<std::vector<SimLineUnit>> ParseLine(std::string_view text) {
     std::vector<SimLineUnit> line;
-    while (!text.empty() || line.empty()) {
+    for (;;) {
         const auto comma = text.find(',');
         std::string_view unitText = text.substr(0, comma);
-        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
         SimLineUnit unit;
         const auto block = ParseBlock(unitText.substr(0, unitText.find(':')));
         if (!block) return std::nullopt;
@@ -87,9 +88,9 @@ std::optional<std::vector<SimLineUnit>> ParseLine(std::string_view text) {
             }
         }
         line.push_back(unit);
-        if (comma == std::string_view::npos) break;
+        if (comma == std::string_view::npos) return line;
+        text.remove_prefix(comma + 1);  // a unit must follow every comma
     }
-    return line;
 }
 
 bool ApplyFault(std::string_view name, SimFaults& faults) {
@@ -209,7 +210,8 @@ std::string DemoHelpText() {
            "                        answering N transactions (default 6: after its verify and one probe)\n"
            "  --line-gap N        transactions that find the address empty before the next unit (default 3)\n"
            "  --trace FILE|-      write every report as a hex line to FILE (- for standard output)\n"
-           "  --help              show this text\n"
+           "  --help              show this text and exit\n"
+           "  --version           show the version and exit\n"
            "\n"
            "Addresses are decimal or 0x hex, e.g. 32 or 0x20.\n";
 }
@@ -218,6 +220,7 @@ std::variant<DemoOptions, DemoHelp, DemoError> ParseDemoOptions(std::span<const 
     if (std::ranges::any_of(arguments, [](const std::string& a) { return a == "--help" || a == "-h"; })) {
         return DemoHelp{DemoHelpText()};
     }
+    if (std::ranges::find(arguments, "--version") != arguments.end()) return DemoHelp{VersionText("pendrel-programmer-demo")};
     Parsed parsed;
     std::set<std::string, std::less<>> seen;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
