@@ -10,13 +10,19 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <thread>
 
 #include "device/DongleKit.h"
 #include "device/kits/sim/DemoOptions.h"
 
 namespace pendrel::cli {
 
+// The current time as an ISO 8601 UTC text to the second.
+[[nodiscard]] std::string UtcNowText();
+
 struct CliEnvironment {
+    CliEnvironment(std::ostream& output, std::ostream& error) : out(output), err(error) {}
+
     std::ostream& out;
     std::ostream& err;
     bool errIsTerminal = false;
@@ -28,15 +34,14 @@ struct CliEnvironment {
         [](const DemoOptions& options, std::ostream* trace) { return MakeDemoKit(options, trace); };
     // True once the user asked to stop (Ctrl-C).
     std::function<bool()> interrupted = [] { return false; };
-    std::function<void(std::chrono::milliseconds)> sleep;
+    std::function<void(std::chrono::milliseconds)> sleep = [](std::chrono::milliseconds ms) {
+        std::this_thread::sleep_for(ms);
+    };
     // The time for a production record, e.g. "2026-12-15T23:59:01Z".
-    std::function<std::string()> utcNow;
+    std::function<std::string()> utcNow = &UtcNowText;
 };
 
 // Runs pendrel-cli with the arguments after the program name; returns the exit status.
 [[nodiscard]] int RunCli(std::span<const std::string> arguments, CliEnvironment& environment);
-
-// The current time as an ISO 8601 UTC text to the second.
-[[nodiscard]] std::string UtcNowText();
 
 }  // namespace pendrel::cli

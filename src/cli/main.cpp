@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/lang/LanguageLibrary.h"
@@ -24,7 +23,5 @@ int main(int argc, char** argv)
     environment.moduleDirectory = GetModuleDirectory();
     environment.makeRealKit = [] { return MakeHidKit(); };
     environment.interrupted = &cli::Interrupted;
-    environment.sleep = [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
-    environment.utcNow = &cli::UtcNowText;
     return cli::RunCli(arguments, environment);
 }

@@ -1,9 +1,16 @@
 // --help, --version and the man page: every command and exit status documented; the
 // real program answers them without a dongle.
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +61,32 @@ TEST(CliHelp, TheProgramAnswersHelpAndVersionWithoutADongle)
         EXPECT_EQ(pclose(pipe), 0) << args << ": " << output;
         EXPECT_FALSE(output.empty()) << args;
     }
+}
+
+TEST(CliHelp, CtrlCEndsAWaitingProductionLineCleanly)
+{
+    CliFixture files;
+    const std::string config = files.Path("unit.cfg"), log = files.Path("line.csv");
+    std::ofstream(config) << "[switch_0]\nmode=3\n";
+    std::vector<std::string> args{PENDREL_CLI_EXE, "--simulate", "--bridge", "none", "write", config,
+                                  "--repeat", "--log", log, "--poll", "20"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    // Wait until the line has started (its log has the header), then press Ctrl-C.
+    for (int i = 0; i < 200 && !std::ifstream(log).good(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(kill(child, SIGINT), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal, not by itself";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(log);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "time,dongle,bridge,before,written,verified,message\n");
 }
 
 }  // namespace
