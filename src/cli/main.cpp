@@ -8,7 +8,7 @@
 #include "app/lang/LanguageLibrary.h"
 #include "cli/CliEnvironment.h"
 #include "cli/Terminal.h"
-#include "device/kits/hid/HidapiLibrary.h"
+#include "cli/RealKit.h"
 
 int main(int argc, char** argv)
 {
@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     environment.errIsTerminal = cli::StandardErrorIsTerminal();
     environment.userLanguage = &UserDefaultUiLanguage;
     environment.moduleDirectory = GetModuleDirectory();
-    environment.makeRealKit = [] { return MakeHidKit(); };
+    environment.makeRealKit = [] { return cli::MakeRealKit(); };
     environment.interrupted = &cli::Interrupted;
     return cli::RunCli(arguments, environment);
 }
