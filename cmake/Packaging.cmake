@@ -61,11 +61,11 @@ set(CPACK_DEBIAN_CLI_PACKAGE_SECTION electronics)
 # The language libraries come with the programmer, beside which pendrel-cli is installed.
 set(CPACK_DEBIAN_CLI_PACKAGE_RECOMMENDS "pendrel-programmer (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_CLI_DESCRIPTION "scan, read, write and verify Pendrel DALI bridges from a terminal
- pendrel-cli runs the same Connect, Read, Write with read-back, Save Config and
- Open Config as Pendrel Programmer, without a window and without Qt: for
- installers who program many bridges with one file, production lines that
- program and log every unit, and support desks. It prints JSON for scripts,
- simulates the dongle and bridge for dry runs, and keeps a CSV record of a
- production run.")
+pendrel-cli runs the same Connect, Read, Write with read-back, Save Config and
+Open Config as Pendrel Programmer, without a window and without Qt: for
+installers who program many bridges with one file, production lines that
+program and log every unit, and support desks. It prints JSON for scripts,
+simulates the dongle and bridge for dry runs, and keeps a CSV record of a
+production run.")
 
 include(CPack)
