@@ -12,8 +12,12 @@
 namespace pendrel {
 namespace {
 
-constexpr int kFirstTextId = 138;
-constexpr int kLastTextId = 173;
+// Every id of the program's text table; the ids need not be contiguous.
+constexpr int kTextIds[] = {
+#define PENDREL_TEXT(id, name, text) id,
+#include "english_strings.inc"
+#undef PENDREL_TEXT
+};
 
 StringTable OpenOrFail(const char* file)
 {
@@ -25,9 +29,9 @@ StringTable OpenOrFail(const char* file)
 TEST(BuiltLibraries, GermanHoldsEveryIdInGerman)
 {
     const StringTable german = OpenOrFail(PENDREL_GERMAN_DLL);
-    for (int id = kFirstTextId; id <= kLastTextId; ++id)
+    for (int id : kTextIds)
         EXPECT_TRUE(german.Find(id)) << "german.dll lacks text " << id;
-    EXPECT_EQ(german.entries.size(), std::size_t{kLastTextId - kFirstTextId + 1}) << "german.dll holds extra ids";
+    EXPECT_EQ(german.entries.size(), std::size(kTextIds)) << "german.dll holds extra ids";
 
     const struct { int id; const char* text; } cases[] = {
         {138, "Verbinden"},
@@ -47,12 +51,12 @@ TEST(BuiltLibraries, GermanHoldsEveryIdInGerman)
 TEST(BuiltLibraries, EnglishEqualsTheExecutableTable)
 {
     const StringTable english = OpenOrFail(PENDREL_ENGLISH_DLL);
-    for (int id = kFirstTextId; id <= kLastTextId; ++id) {
+    for (int id : kTextIds) {
         const auto own = ExecutableText(id);
         ASSERT_TRUE(own) << "the executable lacks text " << id;
         EXPECT_EQ(english.Find(id), std::string(*own)) << "english.dll text " << id << " differs";
     }
-    EXPECT_EQ(english.entries.size(), std::size_t{kLastTextId - kFirstTextId + 1}) << "english.dll holds extra ids";
+    EXPECT_EQ(english.entries.size(), std::size(kTextIds)) << "english.dll holds extra ids";
 }
 
 TEST(BuiltLibraries, AreResourceOnlyWithoutEntryOrImports)
