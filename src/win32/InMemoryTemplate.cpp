@@ -52,7 +52,7 @@ private:
     void Raw(const void* data, std::size_t size)
     {
         const auto* p = static_cast<const BYTE*>(data);
-        bytes_.insert(bytes_.end(), p, p + size);
+        for (std::size_t i = 0; i < size; ++i) bytes_.push_back(p[i]);
     }
     std::vector<BYTE> bytes_;
 };
