@@ -106,7 +106,12 @@ void CPendrelProgrammerDlg::SetBusy(bool busy)
 bool CPendrelProgrammerDlg::ReportScanProgress(int address, int total)
 {
     // One use of the language library for the whole scan, not one per address.
-    if (address == 1 || scanProgressText_.empty()) scanProgressText_ = LocalizedText(IDS_SCAN_PROGRESS);
+    if (address == 1 || scanProgressText_.empty()) {
+        LanguageFrame(uiLanguage_, system_.moduleDirectory).Use([&](const TextLoader& load) {
+            scanProgressText_ = load(IDS_SCAN_PROGRESS);
+            host_.SetProgressTitle(load(IDS_SCAN_TITLE));
+        });
+    }
     return host_.ReportProgress(address, total, FormatCounts(scanProgressText_, address, total));
 }
 

@@ -58,6 +58,8 @@ public:
     // a progress window with Cancel after a short delay. Returns false when the user asked to
     // cancel.
     virtual bool ReportProgress(int done, int total, const std::string& text) = 0;
+    // The title of the progress window that the next ReportProgress opens: what the transfer does.
+    virtual void SetProgressTitle(const std::string& title) { (void)title; }
     // The long transfer has ended (normally or cancelled): hide any progress window.
     virtual void EndProgress() = 0;
 

@@ -23,7 +23,16 @@ struct ControlTemplate {
     bool disabled;                    // disabled in the template
     bool groupStart;                  // starts a radio group
     TextAlign align;
-    std::string_view accessibleName;  // for assistive technology and GUI tests
+    // What a picture shows, for assistive technology. Controls that show a text are named by that
+    // text, and the state icons by what they show (the dialog's IconName).
+    std::string_view accessibleName;
+};
+
+// A list and the control whose text stands before it and names it for assistive technology: a
+// label, or the address radio beside it.
+struct ListLabel {
+    int list;
+    int label;
 };
 
 struct DialogTemplate {
@@ -37,8 +46,11 @@ struct DialogTemplate {
 
 const DialogTemplate& MainDialogTemplate();   // template 102
 const DialogTemplate& AboutDialogTemplate();  // template 103
+std::span<const ListLabel> MainDialogListLabels();
 
-// Push buttons and lists are tab stops; labels, group boxes, radios and pictures are not.
+// Push buttons and lists are tab stops; labels, group boxes, radios and pictures are not. Each
+// radio group (from a radio that starts one) is one tab stop besides, at its checked radio, so
+// that keyboard users reach the address types; the views keep that stop on the checked radio.
 constexpr bool IsTabStop(ControlKind kind)
 {
     return kind == ControlKind::PushButton || kind == ControlKind::DropDownList;

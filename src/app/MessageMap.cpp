@@ -63,12 +63,10 @@ void CPendrelProgrammerDlg::UserChoosesCommand(int commandId)
     }
 }
 
-void CPendrelProgrammerDlg::UserPressesEnter()
-{
-    if (ended_) return;
-    CloseDongle();
-    EndDialog(kDialogResultOk);
-}
+// Windows would take Enter for the dialog's OK and end it. Keyboard users press Enter to confirm
+// a choice in a list or a radio group, and the dialog has no OK button: Enter ends nothing and
+// loses no setting. Escape and the close button still end the dialog.
+void CPendrelProgrammerDlg::UserPressesEnter() {}
 
 void CPendrelProgrammerDlg::UserPressesEscape()
 {

@@ -41,6 +41,9 @@ bool CPendrelProgrammerDlg::OnInitDialog()
     uiLanguage_ = system_.userDefaultUiLanguage ? system_.userDefaultUiLanguage() : 0;
     const bool germanLibrary = ApplyLocalizedTexts();
     germanTexts_ = (uiLanguage_ == kLanguageGermanGermany && germanLibrary) ? 1 : 0;
+    LanguageFrame(uiLanguage_, system_.moduleDirectory).Use([&](const TextLoader& load) {
+        iconWords_ = LoadIconWords(load);
+    });
 
     // germanTexts picks the built-in mode names, the scene prefixes and the menu, once.
     panels_.UseTexts(BuiltInTextsFor(germanTexts_ != 0));

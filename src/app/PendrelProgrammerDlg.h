@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/DialogHost.h"
+#include "app/IconNames.h"
 #include "app/LanguageFrame.h"
 #include "device/Connect.h"
 #include "device/DongleKit.h"
@@ -43,7 +44,7 @@ public:
     void UserClicks(int controlId);                  // a click checks an automatic radio
     void UserSelectsRow(int listId, int row);        // a choice selects the row
     void UserChoosesCommand(int commandId);          // a menu item
-    void UserPressesEnter();                         // Enter not taken by a push button: OK
+    void UserPressesEnter();                         // Enter not taken by a push button: nothing
     void UserPressesEscape();                        // Escape: Cancel
     void OnClose();                                  // the window's close button
 
@@ -73,6 +74,8 @@ public:
     int menuId() const { return menuId_; }
     std::uint16_t uiLanguage() const { return uiLanguage_; }
     int germanTexts() const { return germanTexts_; }
+    // The words in which the view names the state icons, loaded with the captions at start-up.
+    const IconWords& iconWords() const { return iconWords_; }
     bool dongleConnected() const { return connection_.dongleConnected; }
     const Connection& connection() const { return connection_; }
     bool ended() const { return ended_; }
@@ -105,6 +108,7 @@ private:
     std::string scanProgressText_;
     std::uint16_t uiLanguage_ = 0;
     int germanTexts_ = 0;
+    IconWords iconWords_;
     bool ended_ = false;
 };
 

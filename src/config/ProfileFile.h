@@ -56,7 +56,7 @@ private:
 
 // A file that does not exist (nor its folder) loads as an empty document, so every key reads as
 // its default. A path that exists but cannot be read (no permission, a folder, not a regular
-// file, an I/O error, too large) is an error.
+// file, an I/O error, too large, marked as UTF-16 but not valid UTF-16) is an error.
 LoadResult LoadProfile(const std::filesystem::path& path);
 
 // Writes the document as the whole file: a temporary file in the same folder, flushed to disk,

@@ -1,6 +1,6 @@
 #pragma once
 // How one line of a profile (INI) file reads: a section header, a key line, or anything else.
-// Works on raw bytes; any byte sequence is a valid line.
+// Works on raw bytes (the UTF-8 text of a UTF-16 file); any byte sequence is a valid line.
 
 #include <cstddef>
 #include <string_view>

@@ -5,6 +5,7 @@ namespace pendrel {
 
 void Controls::Create(int id, ControlState initial)
 {
+    ++revision_;
     controls_[id] = std::move(initial);
 }
 
@@ -15,6 +16,7 @@ const ControlState& Controls::operator[](int id) const
 
 ControlState& Controls::At(int id)
 {
+    ++revision_;  // every change goes through here
     return controls_.at(id);
 }
 

@@ -3,6 +3,7 @@
 // rows and selected row, checked flag and icon. The view mirrors this state into widgets; nothing
 // here raises an event, so a change made by the program never runs a rule.
 
+#include <cstdint>
 #include <map>
 #include <span>
 #include <string>
@@ -48,9 +49,13 @@ public:
 
     const std::map<int, ControlState>& All() const { return controls_; }
 
+    // Counts the changes made so far, so a view can skip mirroring a state it already shows.
+    std::uint64_t Revision() const { return revision_; }
+
 private:
     ControlState& At(int id);
     std::map<int, ControlState> controls_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace pendrel

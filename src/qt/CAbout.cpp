@@ -32,4 +32,10 @@ CAbout::CAbout(QWidget* parent) : QDialog(parent)
     }
 }
 
+void CAbout::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    setAttribute(Qt::WA_KeyboardFocusChange);  // the focus on OK shows from the start
+}
+
 }  // namespace pendrel::qt

@@ -9,6 +9,9 @@ namespace pendrel::qt {
 class CAbout : public QDialog {
 public:
     explicit CAbout(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace pendrel::qt

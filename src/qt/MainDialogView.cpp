@@ -13,9 +13,14 @@
 #include <QVBoxLayout>
 
 #include "app/DialogTemplate.h"
+#include "app/IconNames.h"
 #include "app/Menus.h"
 #include "panels/ControlIds.h"
+#include "qt/LayoutFit.h"
+#include "qt/Accessibility.h"
 #include "qt/Pictures.h"
+#include "qt/QtTranslations.h"
+#include "qt/RadioGroups.h"
 #include "qt/WidgetFactory.h"
 
 namespace pendrel::qt {
@@ -40,7 +45,6 @@ MainDialogView::MainDialogView(QWidget* parent) : QDialog(parent)
     layout->setSpacing(0);
     menuBar_ = new QMenuBar(this);
     menuBar_->setObjectName(QStringLiteral("menu"));
-    menuBar_->setAccessibleName(QStringLiteral("Menu"));
     layout->setMenuBar(menuBar_);
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));
@@ -51,21 +55,28 @@ MainDialogView::MainDialogView(QWidget* parent) : QDialog(parent)
     BuildControls();
 }
 
-MainDialogView::~MainDialogView() = default;
+MainDialogView::~MainDialogView()
+{
+    worker_.reset();  // lets a transfer the user gave up on finish while everything it uses lives
+}
 
 void MainDialogView::BuildControls()
 {
+    radioGroups_ = new RadioGroups(this);
     QWidget* previousTabStop = nullptr;
     int unnamed = 0;
     for (const ControlTemplate& t : MainDialogTemplate().controls) {
         QWidget* widget = CreateControlWidget(t, base_, client_);
         if (t.id == kNoControlId) {
             widget->setObjectName(QStringLiteral("static-%1").arg(++unnamed));
+            if (t.kind == ControlKind::Icon) function1Icon_ = widget;
             continue;
         }
         widgets_.insert(t.id, widget);
         Connect(t.id, widget);
-        if (IsTabStop(t.kind)) {
+        // Each radio group is one tab stop, in the place of its radios in the template.
+        if (auto* radio = qobject_cast<QRadioButton*>(widget)) radioGroups_->Add(radio, t.groupStart);
+        if (IsTabStop(t.kind) || t.kind == ControlKind::RadioButton) {
             if (previousTabStop) QWidget::setTabOrder(previousTabStop, widget);
             previousTabStop = widget;
         }
@@ -73,23 +84,47 @@ void MainDialogView::BuildControls()
     // Group boxes frame the controls; they must not cover them.
     for (QWidget* widget : std::as_const(widgets_))
         if (qobject_cast<QGroupBox*>(widget)) widget->lower();
+    KeepInsideFrames(client_);
+    LabelLists();
+}
+
+// Each list is labelled by the text before it: a label becomes its buddy (which Qt reports as a
+// labelled-by relation); a radio is related by the list's own accessible interface.
+void MainDialogView::LabelLists()
+{
+    for (const ListLabel& pair : MainDialogListLabels())
+        if (auto* label = qobject_cast<QLabel*>(Control(pair.label))) label->setBuddy(Control(pair.list));
+}
+
+// The state icons say what they show, in the dialog's language.
+void MainDialogView::NameIcons()
+{
+    const IconWords& words = dialog_->iconWords();
+    for (int id : {ControlId::DongleStatusIcon, ControlId::BridgeStatusIcon, ControlId::Function2StateIcon})
+        if (QWidget* icon = Control(id))
+            SetAccessibleName(icon, QString::fromStdString(IconName(words, id, dialog_->controls()[id].icon)));
+    if (function1Icon_)
+        SetAccessibleName(function1Icon_, QString::fromStdString(IconName(words, kNoControlId, ResourceId::GreenPowerIcon)));
 }
 
 void MainDialogView::Connect(int id, QWidget* widget)
 {
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
         QObject::connect(button, &QPushButton::clicked, this, [this, id] {
+            if (!TakesInput()) return;  // e.g. a click made through assistive technology
             dialog_->UserClicks(id);
             AfterHandler();
         });
     } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
         QObject::connect(radio, &QRadioButton::clicked, this, [this, id] {
+            if (!TakesInput()) return Mirror();
             dialog_->UserClicks(id);
             AfterHandler();
         });
     } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
         // activated is reported also when the user chooses the row already selected.
         QObject::connect(list, &QComboBox::activated, this, [this, id](int row) {
+            if (!TakesInput()) return Mirror();
             dialog_->UserSelectsRow(id, row);
             AfterHandler();
         });
@@ -100,9 +135,17 @@ void MainDialogView::Attach(CPendrelProgrammerDlg& dialog)
 {
     dialog_ = &dialog;
     dialog_->OnInitDialog();
+    UseQtTranslations(dialog_->germanTexts() != 0);
     BuildMenu();
     Mirror();
     if (QWidget* connect = Control(ControlId::Connect)) connect->setFocus(Qt::OtherFocusReason);
+}
+
+void MainDialogView::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Show where the focus is from the start, not only once the user has pressed Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void MainDialogView::BuildMenu()
@@ -119,6 +162,7 @@ void MainDialogView::BuildMenu()
             action->setObjectName(QString::number(item.commandId));
             const int command = item.commandId;
             QObject::connect(action, &QAction::triggered, this, [this, command] {
+                if (!TakesInput()) return;
                 dialog_->UserChoosesCommand(command);
                 AfterHandler();
             });
@@ -130,15 +174,24 @@ void MainDialogView::Mirror()
 {
     if (!dialog_) return;
     const Controls& controls = dialog_->controls();
-    for (auto it = widgets_.cbegin(); it != widgets_.cend(); ++it) {
-        const QSignalBlocker blocker(it.value());
-        MirrorControl(it.value(), controls[it.key()], dialog_->OnCtlColor(it.key()));
-    }
+    mirroredRevision_ = controls.Revision() * 2 + (dialog_->dongleConnected() ? 1 : 0);
+    radioGroups_->Mirror([&] {
+        for (auto it = widgets_.cbegin(); it != widgets_.cend(); ++it) {
+            const QSignalBlocker blocker(it.value());
+            MirrorControl(it.value(), controls[it.key()], dialog_->OnCtlColor(it.key()));
+        }
+    });
+    NameIcons();
 }
 
 void MainDialogView::AfterHandler()
 {
     if (dialog_->ended()) return;
+    // The window was closed while the command talked to the dongle: close it now, as asked.
+    if (closeRequested_) {
+        dialog_->OnClose();
+        if (dialog_->ended()) return;
+    }
     Mirror();
 }
 
@@ -154,34 +207,31 @@ void MainDialogView::EndDialog(int result)
     done(result);
 }
 
-void MainDialogView::closeEvent(QCloseEvent* event)
-{
-    if (!ending_ && dialog_) dialog_->OnClose();
-    if (ending_) {
-        QDialog::closeEvent(event);
-    } else {
-        event->ignore();
-    }
-}
-
 void MainDialogView::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
         dialog_->UserPressesEscape();
         return;
+    case Qt::Key_F10:
+        // F10 opens the menu, as on the desktops that keep it for that.
+        if (event->modifiers() == Qt::NoModifier && !menuBar_->actions().isEmpty()) {
+            menuBar_->setActiveAction(menuBar_->actions().constFirst());
+            return;
+        }
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Enter presses a focused push button; anywhere else it is the dialog's OK.
+        // Enter presses a focused push button; anywhere else the dialog ignores it.
         if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
             button->click();
         } else {
             dialog_->UserPressesEnter();
         }
         return;
-    default:
-        QDialog::keyPressEvent(event);
+    default: break;
     }
+    QDialog::keyPressEvent(event);
 }
 
 }  // namespace pendrel::qt

@@ -8,14 +8,20 @@
 #include <QMap>
 #include <QPointer>
 
+#include <memory>
+
 #include "app/DialogHost.h"
 #include "app/PendrelProgrammerDlg.h"
+#include "device/TransferWorker.h"
 #include "qt/DialogUnits.h"
 
+class QEventLoop;
 class QMenuBar;
 class QProgressDialog;
 
 namespace pendrel::qt {
+
+class RadioGroups;
 
 class MainDialogView : public QDialog, public DialogHost {
 public:
@@ -39,26 +45,48 @@ public:
     void Redraw() override;
     void SetBusy(bool busy) override;
     bool ReportProgress(int done, int total, const std::string& text) override;
+    void SetProgressTitle(const std::string& title) override { progressTitle_ = title; }
     void EndProgress() override;
+    bool RunTransfer(const std::function<void()>& work) override;
+
+    // True while a dongle transfer runs (or one the user gave up on is still finishing).
+    bool TransferBusy() const { return worker_ && worker_->Busy(); }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildControls();
     void BuildMenu();
     void Connect(int id, QWidget* widget);
     void AfterHandler();
+    void MirrorIfChanged();
+    void CancelTransfer();
+    // A user action reaches the dialog only while no transfer runs.
+    bool TakesInput() const { return transferring_ == 0; }
+    void LabelLists();
+    void NameIcons();
 
     CPendrelProgrammerDlg* dialog_ = nullptr;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     QMap<int, QWidget*> widgets_;
+    RadioGroups* radioGroups_ = nullptr;
+    QWidget* function1Icon_ = nullptr;  // the fixed icon of the Function 1 box, which has no id
+    std::string progressTitle_;
     DialogBaseUnits base_;
     QPointer<QProgressDialog> progress_;
     bool ending_ = false;
     bool busy_ = false;
+    int transferring_ = 0;           // RunTransfer calls waiting (never more than one)
+    QEventLoop* transferLoop_ = nullptr;
+    bool cancelRequested_ = false;   // the progress window's Cancel, until the progress ends
+    bool closeRequested_ = false;    // the window was closed during a transfer
+    std::uint64_t mirroredRevision_ = ~std::uint64_t{0};
+    std::unique_ptr<TransferWorker> worker_ = std::make_unique<TransferWorker>();
 };
 
 }  // namespace pendrel::qt

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 #include "qt/CAbout.h"
@@ -30,6 +31,7 @@ constexpr int kProgressDelayMs = 500;
 
 void MainDialogView::MessageBox(const std::string& text, const std::string& caption, unsigned type)
 {
+    if (closeRequested_) return;  // the user closed the window during the command: nothing to say
     Mirror();  // what the handler changed before the box shows while it is open
     QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::Ok, this);
@@ -83,22 +85,27 @@ bool MainDialogView::ReportProgress(int done, int total, const std::string& text
     if (!progress_) {
         progress_ = new QProgressDialog(this);
         progress_->setObjectName(QStringLiteral("progress"));
-        progress_->setWindowTitle(windowTitle());
+        // Its own title says what it does; the bar is named by it.
+        progress_->setWindowTitle(progressTitle_.empty() ? windowTitle() : QString::fromStdString(progressTitle_));
+        if (auto* bar = progress_->findChild<QProgressBar*>()) bar->setAccessibleName(progress_->windowTitle());
         progress_->setWindowModality(Qt::WindowModal);
         progress_->setMinimumDuration(kProgressDelayMs);
         progress_->setAutoClose(false);
         progress_->setAutoReset(false);
         progress_->setRange(0, total);
         progress_->setValue(0);  // starts the clock that decides when the window shows
+        // Cancel ends the wait for the dongle at once; its reply, if any, is dropped.
+        QObject::connect(progress_, &QProgressDialog::canceled, this, [this] { CancelTransfer(); });
     }
     progress_->setLabelText(QString::fromStdString(text));
-    progress_->setValue(done);  // also lets the window and its Cancel button take input
-    return !progress_->wasCanceled();
+    progress_->setValue(done);
+    return !cancelRequested_ && !closeRequested_;
 }
 
 void MainDialogView::EndProgress()
 {
     delete progress_;
+    cancelRequested_ = false;
 }
 
 }  // namespace pendrel::qt

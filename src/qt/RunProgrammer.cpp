@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "PendrelVersion.h"
 #include "app/PendrelProgrammerApp.h"
 #include "app/lang/LanguageLibrary.h"
 #include "qt/MainDialogView.h"
@@ -31,7 +32,7 @@ void SetUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("pendrel-programmer"));
     QApplication::setApplicationDisplayName(QStringLiteral("Pendrel Programmer"));
-    QApplication::setApplicationVersion(QStringLiteral("1.2.0.0"));
+    QApplication::setApplicationVersion(QStringLiteral(PENDREL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.pendrelprogrammer.PendrelProgrammer"));
     QApplication::setWindowIcon(ApplicationIcon());
 }

@@ -9,6 +9,8 @@
 
 #include "app/AboutText.h"
 #include "panels/ControlIds.h"
+#include "qt/LayoutFit.h"
+#include "qt/Accessibility.h"
 #include "qt/Pictures.h"
 
 namespace pendrel::qt {
@@ -36,16 +38,6 @@ QFont LabelFont()
     return font;
 }
 
-// Where the dialog's face is missing, a wider stand-in at 22 pixels would be cut off: shrink it
-// just enough to show the whole text.
-void FitTextToWidth(QLabel* label)
-{
-    QFont font = label->font();
-    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
-        font.setPixelSize(font.pixelSize() - 1);
-    label->setFont(font);
-}
-
 QWidget* CreateWidget(const ControlTemplate& t, QWidget* parent)
 {
     switch (t.kind) {
@@ -58,26 +50,22 @@ QWidget* CreateWidget(const ControlTemplate& t, QWidget* parent)
         auto* label = new QLabel(Text(t.text), parent);
         label->setAlignment((t.align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         if (t.id == ControlId::DongleLabel || t.id == ControlId::BridgeLabel) label->setFont(LabelFont());
-        if (t.id == ControlId::AboutLink) {
-            label->setText(QStringLiteral("<a href=\"%1%2/\">%2</a>").arg(Text(kAboutWebLinkScheme), Text(t.text)));
-            label->setOpenExternalLinks(true);
-            label->setTextInteractionFlags(Qt::TextBrowserInteraction);
-        }
+        if (t.id == ControlId::AboutLink)
+            MakeLink(label, Text(t.text), QUrl(Text(kAboutWebLinkScheme) + Text(t.text) + QLatin1Char('/')));
         return label;
     }
-    case ControlKind::GroupBox: return new QGroupBox(Text(t.text), parent);
+    case ControlKind::GroupBox: {
+        auto* box = new QGroupBox(Text(t.text), parent);
+        TitleOnFrameLine(box);
+        return box;
+    }
     case ControlKind::DropDownList: {
         auto* list = new QComboBox(parent);
         list->setEditable(false);
         list->setMaxVisibleItems(16);
         return list;
     }
-    case ControlKind::RadioButton: {
-        auto* radio = new QRadioButton(Text(t.text), parent);
-        // The dialog checks and unchecks its radios itself, panel by panel.
-        radio->setAutoExclusive(false);
-        return radio;
-    }
+    case ControlKind::RadioButton: return new QRadioButton(Text(t.text), parent);  // grouped by RadioGroups
     case ControlKind::Icon:
     case ControlKind::Picture: {
         auto* picture = new QLabel(parent);
@@ -108,7 +96,7 @@ QWidget* CreateControlWidget(const ControlTemplate& t, const DialogBaseUnits& ba
 {
     QWidget* widget = CreateWidget(t, parent);
     widget->setObjectName(QString::number(t.id));
-    widget->setAccessibleName(Text(t.accessibleName));
+    PrepareAccessibility(widget, t);
     widget->setEnabled(!t.disabled);
     QRect box = ToPixels(base, t.x, t.y, t.width, t.height);
     if (t.kind == ControlKind::Icon || t.kind == ControlKind::Picture) {
@@ -118,11 +106,13 @@ QWidget* CreateControlWidget(const ControlTemplate& t, const DialogBaseUnits& ba
     } else if (t.kind == ControlKind::EtchedLine) {
         box.setHeight(2);
     }
-    widget->setGeometry(box);
+    widget->setGeometry(FittedBox(t, base, box));
     if (t.id == ControlId::DongleLabel || t.id == ControlId::BridgeLabel) FitTextToWidth(static_cast<QLabel*>(widget));
-    widget->setFocusPolicy(IsTabStop(t.kind) ? Qt::StrongFocus
-                           : t.kind == ControlKind::RadioButton ? Qt::ClickFocus
-                                                                : Qt::NoFocus);
+    // Radios: RadioGroups makes the checked one of each group its tab stop. The About box's link
+    // takes focus, so that Enter opens it.
+    widget->setFocusPolicy(IsTabStop(t.kind) || t.id == ControlId::AboutLink ? Qt::StrongFocus
+                           : t.kind == ControlKind::RadioButton              ? Qt::ClickFocus
+                                                                             : Qt::NoFocus);
     return widget;
 }
 
@@ -152,6 +142,7 @@ void MirrorControl(QWidget* widget, const ControlState& state, std::optional<std
             label->setPixmap(PictureOf(state.icon, {}, label->devicePixelRatioF()));
         } else {
             label->setText(text);
+            FitChangedText(label);
         }
         if (textColour) {
             const std::uint32_t c = *textColour;  // 0x00BBGGRR

@@ -76,6 +76,7 @@ TEST(ConnectDialog, CancellingTheScanLeavesTheDongleConnectedWithoutABridge)
     f.host.cancelAtProgress = true;
     f.dlg.UserClicks(ControlId::Connect);
     EXPECT_EQ(f.host.lastProgressText, "Searching for the ZAZA-Zorovo: address 1 of 127");
+    EXPECT_EQ(f.host.progressTitle, "Searching for the ZAZA-Zorovo") << "the progress window's own title";
     EXPECT_TRUE(f.host.messages.empty()) << "a cancelled scan shows no message";
     EXPECT_EQ(f.c()[ControlId::DongleStatusIcon].icon, ResourceId::GreenCheckIcon);
     EXPECT_EQ(f.c()[ControlId::BridgeStatusIcon].icon, ResourceId::RedCrossIcon);
@@ -83,10 +84,21 @@ TEST(ConnectDialog, CancellingTheScanLeavesTheDongleConnectedWithoutABridge)
     EXPECT_EQ(f.dlg.connection().bridgeAddress, 0);
 }
 
+TEST(ConnectDialog, EnterKeepsTheDialogAndTheDongle)
+{
+    SimKit kit = MakeKit(World(1, 0x20));
+    DialogFixture f(&kit);
+    f.dlg.UserClicks(ControlId::Connect);
+    f.dlg.UserPressesEnter();
+    EXPECT_NE(f.dlg.connection().dongleHandle, nullptr) << "Enter closed the dongle";
+    EXPECT_FALSE(f.host.endResult.has_value()) << "Enter ended the dialog";
+    EXPECT_TRUE(f.c()[ControlId::Write].enabled);
+}
+
 TEST(ConnectDialog, EveryEndOfTheDialogClosesTheDongle)
 {
     for (auto end : {&CPendrelProgrammerDlg::OnClose, &CPendrelProgrammerDlg::OnExit,
-                     &CPendrelProgrammerDlg::UserPressesEscape, &CPendrelProgrammerDlg::UserPressesEnter}) {
+                     &CPendrelProgrammerDlg::UserPressesEscape}) {
         SimKit kit = MakeKit(World(1, 0x20));
         DialogFixture f(&kit);
         f.dlg.UserClicks(ControlId::Connect);

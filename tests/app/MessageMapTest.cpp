@@ -25,7 +25,7 @@ constexpr Case kCases[] = {
     {"?/About", Action::Command, CommandId::About, std::nullopt, 1},
     {"?/Über", Action::Command, CommandId::AboutGerman, std::nullopt, 1},
     {"close button", Action::Close, 0, kDialogResultCancel, 0},
-    {"Enter", Action::Enter, 0, kDialogResultOk, 0},
+    {"Enter ends nothing", Action::Enter, 0, std::nullopt, 0},
     {"Escape", Action::Escape, 0, kDialogResultCancel, 0},
     {"unknown command", Action::Command, 40000, std::nullopt, 0},
 };

@@ -1,8 +1,11 @@
 #pragma once
 // Helpers shared by the configuration tests.
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "config/ConfigKeys.h"
@@ -30,6 +33,13 @@ using SectionValues = std::array<std::int32_t, 6>;
         values[i] = ReadConfigValue(document, section, kConfigKeysInOrder[i]);
     }
     return values;
+}
+
+// The document of a file that must be readable; a failure and an empty document otherwise.
+[[nodiscard]] inline ProfileDocument Parsed(std::string_view bytes) {
+    std::optional<ProfileDocument> document = ProfileDocument::Parse(bytes);
+    if (!document) ADD_FAILURE() << "a readable file was refused: " << bytes;
+    return document ? std::move(*document) : ProfileDocument();
 }
 
 // The worked example: Function 1 goes to scene 3 at short address 12; Function 2 switches

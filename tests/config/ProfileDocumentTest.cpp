@@ -12,6 +12,7 @@ namespace {
 using test::kExampleFile;
 using test::kExampleSwitch0;
 using test::kExampleSwitch1;
+using test::Parsed;
 using test::ReadSection;
 using test::SectionValues;
 using test::WriteSection;
@@ -45,8 +46,8 @@ constexpr std::string_view kWindowsFile =
     "mode=3\r\n"
     ";scene=4\r\n"
     "scene\r\n"
-    "[switch_0]\r\n"
     "extra=\"\"\r\n"
+    "[switch_0]\r\n"
     "late=8\r\n";
 
 TEST(ProfileDocumentTest, ReadsFilesAsWindowsWritesThem) {
@@ -59,8 +60,8 @@ TEST(ProfileDocumentTest, ReadsFilesAsWindowsWritesThem) {
         {"switch_0", "group", "5"},         // single quotes removed
         {"switch_0", "mode", ""},           // present but empty: not the default
         {"switch_0", "scene", "'3"},        // unmatched quote stays
-        {"switch_0", "late", "8"},          // a key of a second copy of the section
-        {"switch_0", "extra", ""},          // "" is an empty value
+        {"switch_0", "late", "default"},    // only the first copy of a section counts
+        {"switch_1", "extra", ""},          // "" is an empty value
         {"other", "MODE", "9"},
         {"switch_1", "mode", "2"},
         {"switch_1", "scene", "default"},   // a comment and a bare word are not keys
@@ -68,7 +69,7 @@ TEST(ProfileDocumentTest, ReadsFilesAsWindowsWritesThem) {
         {"switch_2", "mode", "default"},
         {"", "mode", "default"},
     };
-    const ProfileDocument document = ProfileDocument::Parse(kWindowsFile);
+    const ProfileDocument document = Parsed(kWindowsFile);
     for (const Case& c : cases) {
         EXPECT_EQ(document.GetString(c.section, c.key, "default"), c.expected)
             << "[" << c.section << "] " << c.key;
@@ -86,7 +87,7 @@ TEST(ProfileDocumentTest, WhatIsNoIniFileReadsAsZero) {
         "[switch_0\r\nmode=4\r\n",  // no "]": not a header
     };
     for (const std::string_view text : texts) {
-        const ProfileDocument document = ProfileDocument::Parse(text);
+        const ProfileDocument document = Parsed(text);
         EXPECT_EQ(ReadSection(document, "switch_0"), SectionValues{}) << "file: " << text;
         EXPECT_EQ(document.Serialize(), text) << "round trip of: " << text;
     }
@@ -94,7 +95,7 @@ TEST(ProfileDocumentTest, WhatIsNoIniFileReadsAsZero) {
 
 TEST(ProfileDocumentTest, ValuesAreCutAtTheBuffer) {
     const std::string cut(1023, '0');
-    const ProfileDocument document = ProfileDocument::Parse(
+    const ProfileDocument document = Parsed(
         "[s]\r\nlong=" + cut + "5\r\nfits=" + cut.substr(1) + "5\r\nquoted=\"" + cut + "5\"\r\n");
     EXPECT_EQ(document.GetString("s", "long", "0").size(), 1023u) << "1023 characters and the terminator";
     EXPECT_EQ(ReadConfigValue(document, "s", "long"), 0) << "the digit past the buffer is lost";
@@ -106,7 +107,7 @@ TEST(ProfileDocumentTest, ValuesAreCutAtTheBuffer) {
 // Saving into a file with foreign content replaces only our twelve keys' lines, adds the
 // missing ones after the last key of their section, and leaves every other byte as it was.
 TEST(ProfileDocumentTest, MergingKeepsForeignContentByteForByte) {
-    ProfileDocument document = ProfileDocument::Parse(
+    ProfileDocument document = Parsed(
         "; Prepared for hall 3\r\n"
         "\r\n"
         "[General]\r\n"
@@ -164,12 +165,15 @@ TEST(ProfileDocumentTest, NewLinesTakeTheFileLineEnd) {
         {"[s]\nk=7", "[s]\nk=1"},  // a replaced line keeps its (missing) line end
         {"[s]\na=1", "[s]\na=1\nk=1\n"},
         {"[s]\r\n", "[s]\r\nk=1\r\n"},
-        {"# lf first\n[s]\r\nz=0\r\n", "# lf first\n[s]\r\nz=0\r\nk=1\n"},  // the file's first line end
+        {"# lf first\n[s]\r\nz=0\r\n", "# lf first\n[s]\r\nz=0\r\nk=1\r\n"},  // the end used most
+        {"a=1\nb=2\r\n", "a=1\nb=2\r\n[s]\nk=1\n"},  // a tie: the one that comes first
+        {"[s]\ra=1", "[s]\ra=1\rk=1\r"},               // CR only, as old Mac editors wrote
+        {"[s]\ra=1\n\n\r\r", "[s]\ra=1\nk=1\n\n\r\r"},   // CR before LF would join the two
         {"[s]\r\nk = \"old\" ; note\r\n", "[s]\r\nk = 1\r\n"},
         {"\xEF\xBB\xBF[S]\r\nK=0\r\n", "\xEF\xBB\xBF[S]\r\nK=1\r\n"},  // a UTF-8 mark does not hide the header
     };
     for (const Case& c : cases) {
-        ProfileDocument document = ProfileDocument::Parse(c.before);
+        ProfileDocument document = Parsed(c.before);
         ASSERT_TRUE(document.SetString("s", "k", "1"));
         EXPECT_EQ(document.Serialize(), c.after) << "writing k=1 into: " << c.before;
     }
@@ -180,13 +184,13 @@ TEST(ProfileDocumentTest, RefusesWhatTheFileCouldNotHold) {
         std::string_view section, key, value;
     };
     const Case cases[] = {
-        {"", "k", "1"},   {" s", "k", "1"},  {"s ", "k", "1"},         {"a]b", "k", "1"},
-        {"a\nb", "k", "1"}, {"s", "", "1"},  {"s", "k ", "1"},         {"s", "a=b", "1"},
+        {"", "k", "1"},   {" \t", "k", "1"}, {"a]b", "k", "1"},         {"a\rb", "k", "1"},
+        {"a\nb", "k", "1"}, {"s", "", "1"},  {"s", " ", "1"},          {"s", "a=b", "1"},
         {"s", "[k]", "1"}, {"s", "k", "1\r\n[x]"}, {"s", "k", std::string_view("1\0", 2)},
     };
     const std::string_view original = "[s]\r\nk=0\r\n";
     for (const Case& c : cases) {
-        ProfileDocument document = ProfileDocument::Parse(original);
+        ProfileDocument document = Parsed(original);
         EXPECT_FALSE(document.SetString(c.section, c.key, c.value))
             << "[" << c.section << "] " << c.key << "=" << c.value << " should be refused";
         EXPECT_EQ(document.Serialize(), original) << "a refused write must change nothing";

@@ -5,6 +5,7 @@
 #include "config/ConfigKeys.h"
 #include "config/ConfigValue.h"
 #include "config/ProfileDocument.h"
+#include "config/ProfileText.h"
 
 namespace pendrel::test {
 
@@ -16,10 +17,33 @@ std::int32_t ValueFor(std::size_t section, std::size_t key) {
     return kValues[(section * 5 + key) % std::size(kValues)];
 }
 
+// The kinds of line end in a file's text: 1 CR LF, 2 LF, 4 a lone CR.
+unsigned LineEndKinds(std::string_view bytes) {
+    const std::optional<ProfileText> decoded = DecodeProfileText(bytes);
+    if (!decoded) return 0;
+    const std::string& text = decoded->text;
+    unsigned kinds = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') kinds |= 2;
+        if (text[i] != '\r') continue;
+        if (i + 1 < text.size() && text[i + 1] == '\n') {
+            kinds |= 1;
+            ++i;
+        } else {
+            kinds |= 4;
+        }
+    }
+    return kinds;
+}
+
+bool HasUtf16Mark(std::string_view bytes) { return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"); }
+
 }  // namespace
 
 std::string CheckProfileBytes(std::string_view bytes) {
-    ProfileDocument document = ProfileDocument::Parse(bytes);
+    std::optional<ProfileDocument> parsed = ProfileDocument::Parse(bytes);
+    if (!parsed) return HasUtf16Mark(bytes) ? "" : "a file without a UTF-16 mark was refused";
+    ProfileDocument& document = *parsed;
     if (document.Serialize() != bytes) return "an unchanged document does not give back its bytes";
 
     for (const std::string_view section : kConfigSections) {
@@ -45,7 +69,12 @@ std::string CheckProfileBytes(std::string_view bytes) {
         }
     }
     const std::string written = document.Serialize();
-    const ProfileDocument reread = ProfileDocument::Parse(written);
+    const unsigned kindsBefore = LineEndKinds(bytes);
+    const unsigned allowed = kindsBefore == 0 ? 1u : kindsBefore;
+    if ((LineEndKinds(written) & ~allowed) != 0) return "a save added a kind of line end the file did not use";
+    const std::optional<ProfileDocument> rereadOrNot = ProfileDocument::Parse(written);
+    if (!rereadOrNot) return "a saved file cannot be read back";
+    const ProfileDocument& reread = *rereadOrNot;
     for (std::size_t s = 0; s < kConfigSections.size(); ++s) {
         for (std::size_t k = 0; k < kConfigKeysInOrder.size(); ++k) {
             if (ReadConfigValue(reread, kConfigSections[s], kConfigKeysInOrder[k]) != ValueFor(s, k)) {

@@ -63,9 +63,10 @@ TEST(ConnectGui, ASlowScanShowsProgressAndCancelEndsIt)
     QString label;
     GuiFixture::WhenModalOpens<QProgressDialog>([&](QProgressDialog* progress) {
         label = progress->labelText();
-        progress->cancel();
+        ClickCancel(progress);
     });
     QTest::mouseClick(f.Control<QPushButton>(ControlId::Connect), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.view().TransferBusy(), 2000);  // the read given up on runs out
     EXPECT_TRUE(label.startsWith("Searching for the ZAZA-Zorovo: address ")) << label.toStdString();
     EXPECT_LT(kit.TransferCount(), 2 * 127) << "the scan stopped early";
     EXPECT_EQ(f.view().findChild<QProgressDialog*>(), nullptr) << "the window is gone";

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -15,6 +16,12 @@
 #include "support/TempDir.h"
 
 namespace pendrel::test {
+
+// What a user does to stop a long transfer: press the progress window's Cancel button.
+inline void ClickCancel(QWidget* progressWindow)
+{
+    for (auto* button : progressWindow->findChildren<QPushButton*>()) button->click();
+}
 
 class GuiFixture {
 public:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,7 +26,8 @@ TEST(MainDialogGui, EveryControlIsAWidgetNamedByItsId)
     for (const auto& [id, state] : f.dialog().controls().All()) {
         QWidget* w = f.view().findChild<QWidget*>(QString::number(id));
         ASSERT_NE(w, nullptr) << "no widget named " << id;
-        EXPECT_FALSE(w->accessibleName().isEmpty()) << "control " << id << " has no accessible name";
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty())
+            << "control " << id << " has no accessible name";
         EXPECT_EQ(w->isEnabled(), state.enabled) << "control " << id;
     }
     EXPECT_EQ(f.Control<QPushButton>(ControlId::Connect)->text(), "Connect");

@@ -2,6 +2,7 @@
 // counts, directories that point back at themselves. Each reads as "cannot be opened" or as a
 // sane table; none crashes, hangs or reads outside the file (the sanitizer build checks that).
 
+#include "app/lang/LanguageLibrary.h"
 #include "app/lang/PeStringTable.h"
 #include "lang/PeImage.h"
 #include "lang/fuzz_pe_strings.h"
@@ -52,7 +53,7 @@ const std::vector<Damage>& Damages()
         {"huge block count", [](ByteVector& b, const PeLayout& l) { Put16(b, l.stringDirectory + 14, 0xFFFF); }, false},
         {"block id zero", [](ByteVector& b, const PeLayout& l) { Put32(b, l.stringDirectory + 16, 0); }, false},
         {"named block is skipped", [](ByteVector& b, const PeLayout& l) { Put32(b, l.stringDirectory + 16, 0x80000000); }, true},
-        {"huge language count, first read only", [](ByteVector& b, const PeLayout& l) { Put16(b, l.languageDirectories[0] + 14, 0xFFFF); }, true},
+        {"huge language count: every language is looked at", [](ByteVector& b, const PeLayout& l) { Put16(b, l.languageDirectories[0] + 14, 0xFFFF); }, false},
         {"data entry offset past the section", [](ByteVector& b, const PeLayout& l) { Put32(b, l.languageDirectories[0] + 20, 0x7FFFFFF0); }, false},
         {"block RVA past the image", [](ByteVector& b, const PeLayout& l) { Put32(b, l.dataEntries[0], 0xFFFFFFF0); }, false},
         {"huge block size", [](ByteVector& b, const PeLayout& l) { Put32(b, l.dataEntries[0] + 4, 0xFFFFFFFF); }, false},
@@ -73,7 +74,7 @@ protected:
 TEST_F(DamagedLibrary, EveryTruncationCannotBeOpened)
 {
     for (std::size_t length = 0; length < german.size(); ++length) {
-        const StringTableRead read = ReadPeStringTable(std::span(german).first(length));
+        const StringTableRead read = ReadPeStringTable(std::span(german).first(length), kLanguageGermanGermany);
         EXPECT_FALSE(read.texts) << "german.dll cut to " << length << " of " << german.size() << " bytes opened";
     }
 }
@@ -83,7 +84,7 @@ TEST_F(DamagedLibrary, NamedDamagesOpenOnlyWhenHarmless)
     for (const Damage& damage : Damages()) {
         ByteVector bytes = german;
         damage.apply(bytes, *layout);
-        const StringTableRead read = ReadPeStringTable(bytes);
+        const StringTableRead read = ReadPeStringTable(bytes, kLanguageGermanGermany);
         EXPECT_EQ(read.texts.has_value(), damage.opens) << damage.name << ": " << read.error;
         EXPECT_EQ(test::PeReadViolation(bytes.data(), bytes.size()), "") << damage.name;
     }
@@ -93,7 +94,7 @@ TEST_F(DamagedLibrary, NamedDamagesOpenOnlyWhenHarmless)
 // run through the fuzz entry (which aborts on anything but "cannot be opened" or a sane table).
 TEST_F(DamagedLibrary, FuzzEntryHoldsOverEveryOverwrittenByte)
 {
-    for (const char* file : {PENDREL_GERMAN_DLL, PENDREL_ENGLISH_DLL, PENDREL_EDGE_BLOCKS_DLL}) {
+    for (const char* file : {PENDREL_GERMAN_DLL, PENDREL_ENGLISH_DLL, PENDREL_EDGE_BLOCKS_DLL, PENDREL_LANGUAGES_DLL}) {
         const ByteVector original = test::ReadAll(file);
         ASSERT_FALSE(original.empty()) << file << " is missing";
         for (std::size_t at = 0; at < original.size(); ++at) {

@@ -1,7 +1,8 @@
 // The reader against the libraries we build: every id present, the German texts right, the
-// English texts equal to the executable's own table, first-language choice and block edges.
+// English texts equal to the executable's own table, the language of each block and block edges.
 
 #include "app/ExecutableText.h"
+#include "app/lang/LanguageLibrary.h"
 #include "app/lang/PeStringTable.h"
 #include "lang/PeImage.h"
 
@@ -19,9 +20,9 @@ constexpr int kTextIds[] = {
 #undef PENDREL_TEXT
 };
 
-StringTable OpenOrFail(const char* file)
+StringTable OpenOrFail(const char* file, std::uint16_t uiLanguage = kLanguageGermanGermany)
 {
-    StringTableRead read = OpenPeStringTable(file);
+    StringTableRead read = OpenPeStringTable(file, uiLanguage);
     EXPECT_TRUE(read.texts) << file << " did not open: " << read.error;
     return read.texts.value_or(StringTable{});
 }
@@ -44,6 +45,8 @@ TEST(BuiltLibraries, GermanHoldsEveryIdInGerman)
         {165, "Fehler beim Übertragen der Einstellungen"},
         {171, "Die Konfiguration konnte nicht gespeichert werden."},
         {172, "Die Konfiguration konnte nicht gelesen werden."},
+        {174, "gefunden"},
+        {179, "Suche nach dem ZAZA-Zorovo"},
     };
     for (const auto& c : cases) EXPECT_EQ(german.Find(c.id), c.text) << "german.dll text " << c.id;
 }
@@ -74,20 +77,55 @@ TEST(BuiltLibraries, AreResourceOnlyWithoutEntryOrImports)
     }
 }
 
-TEST(EdgeBlocks, FirstLanguageAndBlockEdges)
+TEST(EdgeBlocks, BlockEdges)
 {
     const StringTable edge = OpenOrFail(PENDREL_EDGE_BLOCKS_DLL);
     const struct { int id; std::optional<std::string> text; const char* why; } cases[] = {
         {0, "zero", "first id of block 1"},
         {15, "fifteen", "last id of block 1"},
-        {16, "sechzehn", "block 2: German sorts before English"},
-        {17, "siebzehn", "block 2: German only"},
+        {16, "sechzehn", "block 2 in the user's German"},
+        {17, "siebzehn", "block 2 in the user's German"},
         {18, std::nullopt, "no text in either language"},
         {100, "smile \xF0\x9F\x98\x80", "surrogate pair"},
         {65535, "last", "last id, block 4096"},
         {1, std::nullopt, "empty slot of block 1"},
     };
     for (const auto& c : cases) EXPECT_EQ(edge.Find(c.id), c.text) << "id " << c.id << ": " << c.why;
+}
+
+// Each block of 16 texts is read in one language, chosen as the platform's string loading
+// chooses it: the user's language, that language without its country, neutral, English (United
+// States), else the first. A text that the chosen block lacks is missing, whatever other
+// languages hold it.
+TEST(Languages, EachBlockInTheLanguageTheUserWouldSee)
+{
+    const struct { std::uint16_t user; int id; std::optional<std::string> text; } cases[] = {
+        {0x0407, 1, "de-DE"},   {0x0C07, 1, "de-AT"},   {0x0807, 1, "de"},      {0x0409, 1, "en-US"},
+        {0x040C, 1, "fr-FR"},   {0x0411, 1, "neutral"}, {0x0809, 1, "neutral"},
+        {0x0407, 16, "de-DE"},  {0x0809, 16, "en-GB"},  {0x0C09, 16, "en-US"},  {0x0411, 16, "en-US"},
+        {0x0807, 16, "en-US"},  // German without country is not in this block
+        {0x0410, 32, "it-IT"},  {0x0407, 32, "fr-FR"},  // fr-FR has the lower id, so it is first
+        {0x0407, 2, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const StringTable table = OpenOrFail(PENDREL_LANGUAGES_DLL, c.user);
+        EXPECT_EQ(table.Find(c.id), c.text) << "text " << c.id << " for language 0x" << std::hex << c.user;
+    }
+}
+
+TEST(Languages, ALibraryWithEnglishAndGermanShowsTheUsersLanguage)
+{
+    const struct { std::uint16_t user; const char* connect; const char* why; } cases[] = {
+        {kLanguageGermanGermany, "Verbinden", "German, Germany"},
+        {kLanguageEnglishUs, "Connect", "English, United States"},
+        {3079, "Connect", "German, Austria: English (United States) stands in"},
+        {1036, "Connect", "French: English (United States) stands in"},
+    };
+    for (const auto& c : cases) {
+        const StringTable table = OpenOrFail(PENDREL_BILINGUAL_DLL, c.user);
+        EXPECT_EQ(table.Find(138), c.connect) << c.why;
+        EXPECT_EQ(table.entries.size(), std::size(kTextIds)) << c.why;
+    }
 }
 
 class LibraryFileTest : public ::testing::Test {
@@ -118,7 +156,7 @@ TEST_F(LibraryFileTest, UnreadableFilesCannotBeOpened)
         {"huge.dll", "larger than"},
     };
     for (const auto& c : cases) {
-        const StringTableRead read = OpenPeStringTable(dir / c.name);
+        const StringTableRead read = OpenPeStringTable(dir / c.name, kLanguageEnglishUs);
         EXPECT_FALSE(read.texts) << c.name << " opened";
         EXPECT_NE(read.error.find(c.reason), std::string::npos) << c.name << ": unexpected reason " << read.error;
     }

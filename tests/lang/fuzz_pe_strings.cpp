@@ -5,15 +5,18 @@
 
 #include "lang/fuzz_pe_strings.h"
 
+#include "app/lang/LanguageLibrary.h"
 #include "app/lang/PeStringTable.h"
 
 #include <cstdlib>
 
 namespace pendrel::test {
 
-std::string PeReadViolation(const std::uint8_t* data, std::size_t size)
+namespace {
+
+std::string ViolationFor(const std::uint8_t* data, std::size_t size, std::uint16_t uiLanguage)
 {
-    const StringTableRead read = ReadPeStringTable({data, size});
+    const StringTableRead read = ReadPeStringTable({data, size}, uiLanguage);
     if (read.texts.has_value() == !read.error.empty()) return "a table and a reason, or neither";
     if (!read.texts) return {};
     // Every text came out of the input: each UTF-16 unit (2 bytes) gives at most 3 UTF-8 bytes.
@@ -24,6 +27,18 @@ std::string PeReadViolation(const std::uint8_t* data, std::size_t size)
         total += text.size();
     }
     if (total > size * 3 / 2) return "texts larger than the input allows: " + std::to_string(total);
+    return {};
+}
+
+}  // namespace
+
+std::string PeReadViolation(const std::uint8_t* data, std::size_t size)
+{
+    // The two languages that pick different tables of a library that holds both.
+    for (const std::uint16_t language : {kLanguageGermanGermany, kLanguageEnglishUs}) {
+        std::string violation = ViolationFor(data, size, language);
+        if (!violation.empty()) return "for language " + std::to_string(language) + ": " + violation;
+    }
     return {};
 }
 

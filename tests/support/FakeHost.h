@@ -59,6 +59,8 @@ public:
         progress.emplace_back(done, total);
         return !cancelAtProgress;
     }
+    std::string progressTitle;
+    void SetProgressTitle(const std::string& title) override { progressTitle = title; }
     void EndProgress() override {}
 };
 

@@ -36,7 +36,7 @@ LanguageLibrary SelectLanguageLibrary(std::uint16_t uiLanguage, const std::files
 
     // A chosen library that cannot be opened means no library for this use; the other one is
     // not tried.
-    StringTableRead read = OpenLanguageLibrary(chosen);
+    StringTableRead read = OpenLanguageLibrary(chosen, uiLanguage);
     library.texts = std::move(read.texts);
     library.openError = std::move(read.error);
     return library;

@@ -24,7 +24,8 @@ enum class LibraryChoice { None, German, English };
 struct LanguageLibrary {
     // What the existence tests chose; stands even when the file cannot be opened.
     LibraryChoice choice = LibraryChoice::None;
-    // The opened library's texts; nullopt when there is none or it cannot be opened.
+    // The opened library's texts, each block in the language the user would see where the library
+    // holds several; nullopt when there is none or it cannot be opened.
     std::optional<StringTable> texts;
     // Why the chosen library could not be opened; empty otherwise.
     std::string openError;

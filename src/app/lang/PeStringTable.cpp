@@ -1,6 +1,7 @@
 #include "app/lang/PeStringTable.h"
 
 #include "app/lang/BoundedFile.h"
+#include "app/lang/LanguageLibrary.h"
 #include "app/lang/Utf16.h"
 
 #include <algorithm>
@@ -172,9 +173,53 @@ std::optional<Failure> ReadBlock(Bytes block, std::uint32_t blockId, StringTable
     return std::nullopt;
 }
 
-// RT_STRING -> block id -> first language -> data entry -> block. The walk has a fixed depth, so
-// a directory that points back at itself or an ancestor cannot make it loop.
-std::optional<Failure> ReadStrings(const Image& image, StringTable& table)
+// The numbered entry `id` of the directory at `offset`, whose entries are `named` named ones and
+// then `ids` numbered ones in rising order: a binary search, as the system's loader makes, so a
+// huge directory costs little. The caller has checked that the whole entry array lies in `rsrc`.
+std::optional<DirectoryEntry> FindById(Bytes rsrc, std::uint32_t offset, std::uint32_t named, std::uint32_t ids,
+                                       std::uint32_t id)
+{
+    std::uint64_t low = named;
+    std::uint64_t high = std::uint64_t{named} + ids;
+    while (low < high) {
+        const std::uint64_t middle = low + (high - low) / 2;
+        const DirectoryEntry entry = *EntryAt(rsrc, offset, static_cast<std::uint32_t>(middle));
+        if (entry.name == id) return entry;
+        if (entry.name < id) low = middle + 1;
+        else high = middle;
+    }
+    return std::nullopt;
+}
+
+using BlockLanguage = std::optional<DirectoryEntry>;
+
+// The language of one block that the platform's string loading takes: the user's language, that
+// language without its country (its neutral sublanguage), the neutral language, English as used
+// in the United States, else the first language present. Outer nullopt: the directory is
+// truncated; inner nullopt: it lists no language.
+std::optional<BlockLanguage> ChooseLanguage(Bytes rsrc, std::uint32_t offset, std::uint16_t uiLanguage)
+{
+    const auto named = U16(rsrc, std::uint64_t{offset} + 12);
+    const auto ids = U16(rsrc, std::uint64_t{offset} + 14);
+    if (!named || !ids) return std::nullopt;
+    const std::uint32_t count = std::uint32_t{*named} + *ids;
+    if (!Fits(rsrc, std::uint64_t{offset} + 16, std::uint64_t{count} * 8)) return std::nullopt;
+    if (count == 0) return std::optional<BlockLanguage>(std::in_place);
+
+    constexpr std::uint16_t kPrimaryLanguageMask = 0x3FF;  // the sublanguage sits above these bits
+    constexpr std::uint16_t kNeutral = 0;
+    const std::uint16_t preferred[] = {uiLanguage, static_cast<std::uint16_t>(uiLanguage & kPrimaryLanguageMask),
+                                       kNeutral, kLanguageEnglishUs};
+    for (const std::uint16_t language : preferred) {
+        if (auto entry = FindById(rsrc, offset, *named, *ids, language))
+            return std::optional<BlockLanguage>(std::in_place, entry);
+    }
+    return std::optional<BlockLanguage>(std::in_place, EntryAt(rsrc, offset, 0));
+}
+
+// RT_STRING -> block id -> language -> data entry -> block. The walk has a fixed depth, so a
+// directory that points back at itself or an ancestor cannot make it loop.
+std::optional<Failure> ReadStrings(const Image& image, std::uint16_t uiLanguage, StringTable& table)
 {
     const auto rsrc = image.At(image.resourceRva, image.resourceSize);
     if (!rsrc) return Failure{"resource directory outside the sections"};
@@ -193,14 +238,10 @@ std::optional<Failure> ReadStrings(const Image& image, StringTable& table)
         if (block.name == 0 || block.name > kMaxStringBlock) return Failure{"string block id out of range"};
         if (!(block.data & kHighBit)) return Failure{"string block is not a directory"};
         if (!seen.insert(block.name).second) continue;
-        // Only the first language is read, so a huge language directory costs nothing.
-        const std::uint32_t languages = block.data & ~kHighBit;
-        const auto languageCount = EntryCount(*rsrc, languages);
-        if (!languageCount) return Failure{"language directory truncated"};
-        if (*languageCount == 0) continue;
-        const auto language = EntryAt(*rsrc, languages, 0);
+        const auto language = ChooseLanguage(*rsrc, block.data & ~kHighBit, uiLanguage);
         if (!language) return Failure{"language directory truncated"};
-        const std::uint32_t entry = language->data;
+        if (!*language) continue;
+        const std::uint32_t entry = (*language)->data;
         if (entry & kHighBit) return Failure{"language entry is a directory"};
         const auto rva = U32(*rsrc, entry);
         const auto size = U32(*rsrc, std::uint64_t{entry} + 4);
@@ -217,21 +258,21 @@ std::optional<Failure> ReadStrings(const Image& image, StringTable& table)
 
 }  // namespace
 
-StringTableRead ReadPeStringTable(std::span<const std::uint8_t> bytes)
+StringTableRead ReadPeStringTable(std::span<const std::uint8_t> bytes, std::uint16_t uiLanguage)
 {
     Image image{bytes, {}, 0, 0};
     if (auto failure = ParseHeaders(bytes, image)) return Fail(*failure);
     StringTable table;
     if (image.resourceRva == 0 || image.resourceSize == 0) return {std::move(table), {}};
-    if (auto failure = ReadStrings(image, table)) return Fail(*failure);
+    if (auto failure = ReadStrings(image, uiLanguage, table)) return Fail(*failure);
     return {std::move(table), {}};
 }
 
-StringTableRead OpenPeStringTable(const std::filesystem::path& file)
+StringTableRead OpenPeStringTable(const std::filesystem::path& file, std::uint16_t uiLanguage)
 {
     FileBytes read = ReadBoundedFile(file, kMaxLanguageLibraryBytes);
     if (!read.bytes) return {std::nullopt, std::move(read.error)};
-    StringTableRead result = ReadPeStringTable(*read.bytes);
+    StringTableRead result = ReadPeStringTable(*read.bytes, uiLanguage);
     if (!result.texts) result.error = file.string() + ": " + result.error;
     return result;
 }

@@ -18,12 +18,14 @@ struct [[nodiscard]] StringTableRead {
     std::string error;                 // why the file cannot be opened, otherwise
 };
 
-// The string table of the PE image `image` (the bytes of the file). Every block of 16 strings
-// takes the first language entry found under it. A well-formed file without string resources
-// gives an empty table.
-StringTableRead ReadPeStringTable(std::span<const std::uint8_t> image);
+// The string table of the PE image `image` (the bytes of the file) as the platform's string
+// loading reads it for a user of `uiLanguage` (a Windows language identifier): every block of 16
+// strings takes, of the languages it is held in, `uiLanguage`, else that language's neutral
+// sublanguage, else the neutral language, else English (United States), else the first.
+// A well-formed file without string resources gives an empty table.
+StringTableRead ReadPeStringTable(std::span<const std::uint8_t> image, std::uint16_t uiLanguage);
 
 // Reads `file` (at most kMaxLanguageLibraryBytes) and then its string table.
-StringTableRead OpenPeStringTable(const std::filesystem::path& file);
+StringTableRead OpenPeStringTable(const std::filesystem::path& file, std::uint16_t uiLanguage);
 
 }  // namespace pendrel

@@ -2,9 +2,9 @@
 
 namespace pendrel {
 
-StringTableRead OpenLanguageLibrary(const std::filesystem::path& file)
+StringTableRead OpenLanguageLibrary(const std::filesystem::path& file, std::uint16_t uiLanguage)
 {
-    return OpenPeStringTable(file);
+    return OpenPeStringTable(file, uiLanguage);
 }
 
 }  // namespace pendrel

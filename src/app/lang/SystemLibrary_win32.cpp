@@ -41,8 +41,10 @@ BOOL CALLBACK CollectBlock(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR blocks)
 
 }  // namespace
 
-StringTableRead OpenLanguageLibrary(const std::filesystem::path& file)
+StringTableRead OpenLanguageLibrary(const std::filesystem::path& file, std::uint16_t /*uiLanguage*/)
 {
+    // LoadStringW itself picks each block's language from the thread's user-interface language,
+    // which is the user's default that the dialog asked for.
     // Only a regular file: the loader would report a folder by some other error.
     const DWORD attributes = ::GetFileAttributesW(file.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <set>
 
+#include "ProgramVersion.h"
+
 namespace pendrel {
 namespace {
 
@@ -162,7 +164,8 @@ std::string DemoHelpText() {
            "                        bridge-corrupts, stalls (every read waits its full time-out),\n"
            "                        no-serial, unplug-after=N (the dongle vanishes after N transfers)\n"
            "  --trace FILE|-      write every report as a hex line to FILE (- for standard output)\n"
-           "  --help              show this text\n"
+           "  --help              show this text and exit\n"
+           "  --version           show the version and exit\n"
            "\n"
            "Addresses are decimal or 0x hex, e.g. 32 or 0x20.\n";
 }
@@ -171,6 +174,7 @@ std::variant<DemoOptions, DemoHelp, DemoError> ParseDemoOptions(std::span<const 
     if (std::ranges::any_of(arguments, [](const std::string& a) { return a == "--help" || a == "-h"; })) {
         return DemoHelp{DemoHelpText()};
     }
+    if (std::ranges::find(arguments, "--version") != arguments.end()) return DemoHelp{VersionText("pendrel-programmer-demo")};
     Parsed parsed;
     std::set<std::string, std::less<>> seen;
     for (std::size_t i = 0; i < arguments.size(); ++i) {

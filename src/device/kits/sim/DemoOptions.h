@@ -20,6 +20,7 @@ struct DemoOptions {
     std::optional<std::string> tracePath;  // "-": standard output
 };
 
+// A text for standard output (--help, --version); the program then ends with status 0.
 struct DemoHelp {
     std::string text;
 };

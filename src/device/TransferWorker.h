@@ -1,0 +1,41 @@
+#pragma once
+// One thread that runs dongle transfers for a front end whose own thread must keep its event loop:
+// jobs run one at a time, in the order they were posted, so the kit is never called from two
+// threads at once and a job that its caller stopped waiting for still finishes before the next.
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace pendrel {
+
+class TransferWorker {
+public:
+    TransferWorker() = default;
+    TransferWorker(const TransferWorker&) = delete;
+    TransferWorker& operator=(const TransferWorker&) = delete;
+    // Runs every job still queued, then ends the thread.
+    ~TransferWorker();
+
+    // Queues `work`; `finished` runs on the worker right after it (to wake the waiting thread).
+    // The thread starts with the first job.
+    void Post(std::function<void()> work, std::function<void()> finished);
+
+    // True while a job is queued or running.
+    [[nodiscard]] bool Busy() const;
+
+private:
+    void Run();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::pair<std::function<void()>, std::function<void()>>> jobs_;
+    bool running_ = false;  // a job is running
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace pendrel

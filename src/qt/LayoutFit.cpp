@@ -1,0 +1,134 @@
+#include "qt/LayoutFit.h"
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionGroupBox>
+#include <qdrawutil.h>
+
+#include "panels/ControlIds.h"
+
+namespace pendrel::qt {
+
+namespace {
+
+// Gap kept between the Connect button and the serial label when the label takes room to its left.
+constexpr int kSerialGapDu = 3;
+// Smallest pixel size a fitted text shrinks to.
+constexpr int kSmallestPixelSize = 7;
+
+const ControlTemplate* MainControl(int id)
+{
+    for (const ControlTemplate& t : MainDialogTemplate().controls)
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
+// Qt's styles draw a group box's frame below its title; the template places its controls for a
+// frame whose top line runs through the middle of the title, as Windows draws it. This style draws
+// that frame (etched, as a Windows group box) and leaves the title to the style underneath.
+class TitleOnLineStyle : public QProxyStyle {
+public:
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override
+    {
+        QRect r = QProxyStyle::subControlRect(control, option, part, widget);
+        if (control != CC_GroupBox) return r;
+        const QRect title = QProxyStyle::subControlRect(control, option, SC_GroupBoxLabel, widget);
+        if (part == SC_GroupBoxLabel && r.left() <= option->rect.left()) {
+            r.translate(option->fontMetrics.averageCharWidth(), 0);  // clear of the frame's corner
+        } else if (part == SC_GroupBoxFrame) {
+            r = option->rect;
+            if (!title.isEmpty()) r.setTop(title.center().y());
+        }
+        return r;
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || !box) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        painter->save();
+        QRegion around(option->rect);
+        const QRect title = subControlRect(control, option, SC_GroupBoxLabel, widget);
+        if (!title.isEmpty()) around -= title.adjusted(-2, 0, 2, 0);
+        painter->setClipRegion(around);
+        qDrawShadeRect(painter, subControlRect(control, option, SC_GroupBoxFrame, widget), option->palette, true, 1, 0);
+        painter->restore();
+        QStyleOptionGroupBox titleOnly(*box);
+        titleOnly.subControls &= ~SC_GroupBoxFrame;
+        QProxyStyle::drawComplexControl(control, &titleOnly, painter, widget);
+    }
+};
+
+}  // namespace
+
+QRect FittedBox(const ControlTemplate& t, const DialogBaseUnits& base, QRect box)
+{
+    if (t.kind == ControlKind::PushButton) {
+        // A Windows push button draws its face a little inside its rectangle, so buttons whose
+        // rectangles meet (Read and Write) still stand apart and end within the frame above them.
+        const int inset = ToPixels(base, 1, 0, 0, 0).left();
+        return box.adjusted(inset, 0, -inset, 0);
+    }
+    if (t.id == ControlId::SerialLabel && &t == MainControl(ControlId::SerialLabel)) {
+        // The right-aligned serial label may grow to the left, up to the Connect button.
+        if (const ControlTemplate* connect = MainControl(ControlId::Connect)) {
+            const int left = ToPixels(base, connect->x + connect->width + kSerialGapDu, 0, 0, 0).left();
+            if (left < box.left()) box.setLeft(left);
+        }
+    }
+    return box;
+}
+
+void FitTextToWidth(QLabel* label)
+{
+    QFont font = label->font();
+    int size = QFontInfo(font).pixelSize();
+    const int width = label->contentsRect().width();
+    bool shrunk = false;
+    while (size > kSmallestPixelSize && QFontMetrics(font).horizontalAdvance(label->text()) > width) {
+        font.setPixelSize(--size);
+        shrunk = true;
+    }
+    if (shrunk) label->setFont(font);
+}
+
+void FitChangedText(QLabel* label)
+{
+    if (label->objectName() != QString::number(ControlId::SerialLabel)) return;
+    label->setFont(QFont());  // back to the dialog font, then shrink only as far as this text needs
+    FitTextToWidth(label);
+}
+
+void TitleOnFrameLine(QWidget* groupBox)
+{
+    auto* style = new TitleOnLineStyle;
+    style->setParent(groupBox);  // the box's style pointer is guarded; the style goes with the box
+    groupBox->setStyle(style);
+}
+
+void KeepInsideFrames(QWidget* client)
+{
+    const auto boxes = client->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+    for (QFrame* line : client->findChildren<QFrame*>(Qt::FindDirectChildrenOnly)) {
+        if (line->frameShape() != QFrame::HLine) continue;
+        for (const QGroupBox* box : boxes) {
+            const QRect inside = box->contentsRect().translated(box->pos());
+            QRect r = line->geometry();
+            if (!r.intersects(box->geometry())) continue;
+            r.setLeft(std::max(r.left(), inside.left()));
+            r.setRight(std::min(r.right(), inside.right()));
+            line->setGeometry(r);
+        }
+    }
+}
+
+}  // namespace pendrel::qt
