@@ -148,7 +148,10 @@ LoadResult LoadProfile(const fs::path& path) {
         if (bytes.size() + count > kMaxProfileFileSize) return Error("read", path, EFBIG);  // it grew
         bytes.append(buffer, count);
     }
-    return ProfileDocument::Parse(bytes);
+    std::optional<ProfileDocument> document = ProfileDocument::Parse(bytes);
+    // Marked as UTF-16 but no valid UTF-16: unreadable, so that no save ever rewrites it.
+    if (!document) return Error("read (not valid UTF-16 text)", path, EILSEQ);
+    return std::move(*document);
 }
 
 SaveResult SaveProfile(const ProfileDocument& document, const fs::path& path) {
