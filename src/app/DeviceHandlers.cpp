@@ -35,26 +35,48 @@ std::string FormatCounts(std::string text, int first, int second)
 
 void CPendrelProgrammerDlg::OnConnect()
 {
-    OnConnectSequence(kit_, connection_, *this);
+    (void)ConnectWith(ScanPlan{});
+}
+
+std::vector<std::uint8_t> CPendrelProgrammerDlg::ConnectWith(const ScanPlan& plan)
+{
+    return OnConnectSequence(kit_, connection_, *this, plan);
 }
 
 void CPendrelProgrammerDlg::OnWrite()
 {
+    (void)WritePanels();
+}
+
+WriteOutcome CPendrelProgrammerDlg::WritePanels()
+{
+    return WriteBlock(EncodeConfigBlock(panels_));
+}
+
+WriteOutcome CPendrelProgrammerDlg::WriteBlock(const BridgeConfigBlock& block)
+{
     host_.SetBusy(true);
     // Its one message comes after the last transfer: the box shows with the normal cursor.
-    (void)WriteCommand(kit_, connection_, panels_, [&](int textId, unsigned type) {
+    const WriteOutcome outcome = WriteBlockCommand(kit_, connection_, block, [&](int textId, unsigned type) {
         host_.SetBusy(false);
         ShowLocalizedMessage(textId, type);
     });
     host_.SetBusy(false);
+    return outcome;
 }
 
 void CPendrelProgrammerDlg::OnRead()
 {
+    (void)ReadPanels();
+}
+
+BlockRead CPendrelProgrammerDlg::ReadPanels()
+{
     host_.SetBusy(true);
     // A Read that fails leaves the panels as they were and shows nothing.
-    (void)ReadCommand(kit_, connection_, panels_);
+    const BlockRead read = ReadCommand(kit_, connection_, panels_);
     host_.SetBusy(false);
+    return read;
 }
 
 void CPendrelProgrammerDlg::CloseDongle()

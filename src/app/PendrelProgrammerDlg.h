@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/DialogHost.h"
 #include "app/IconNames.h"
@@ -18,6 +19,7 @@
 #include "device/TransferKit.h"
 #include "panels/Controls.h"
 #include "panels/FunctionPanels.h"
+#include "panels/ReadWriteCommands.h"
 
 namespace pendrel {
 
@@ -58,6 +60,18 @@ public:
     void OnOpenConfig();
     void OnExit();
     void OnAbout();
+
+    // The device commands with their outcome, for a front end without buttons (the command line)
+    // that reports the outcome itself. The buttons' handlers run these and drop the outcome.
+    // Connect by `plan`; returns the 7-bit addresses that answered.
+    std::vector<std::uint8_t> ConnectWith(const ScanPlan& plan);
+    // Write of `block` with Write's one message; WritePanels writes the panels as OnWrite does.
+    [[nodiscard]] WriteOutcome WriteBlock(const BridgeConfigBlock& block);
+    [[nodiscard]] WriteOutcome WritePanels();
+    // Read as OnRead does: the panels show the block when it was valid.
+    [[nodiscard]] BlockRead ReadPanels();
+    // The kit as the commands call it: every call through the host's RunTransfer.
+    DongleKit& kit() { return kit_; }
 
     // Text colour of a control as a Windows colour reference (0x00BBGGRR); nullopt keeps the
     // base colour. Only the serial label has its own: green while a dongle is connected.

@@ -1,5 +1,6 @@
 #include "device/Connect.h"
 
+#include <algorithm>
 #include <array>
 
 #include "TextIds.h"
@@ -17,25 +18,33 @@ void ShowFailure(ConnectView& view, int textId) {
 
 enum class ScanOutcome { Found, NotFound, Cancelled };
 
-ScanOutcome ScanForBridge(DongleKit& kit, Connection& connection, ConnectView& view) {
+ScanOutcome ScanForBridge(DongleKit& kit, Connection& connection, ConnectView& view, const ScanPlan& plan,
+                          std::vector<std::uint8_t>& answering) {
     ScanOutcome outcome = ScanOutcome::NotFound;
-    for (int address = 1; address <= kScanAddressCount; ++address) {
-        if (!view.ReportScanProgress(address, kScanAddressCount)) {
+    const int first = std::max(plan.firstAddress, 1);
+    const int last = std::min(plan.lastAddress, kScanAddressCount);
+    const int total = last - first + 1;
+    for (int address = first; address <= last; ++address) {
+        if (!view.ReportScanProgress(address - first + 1, total)) {
             outcome = ScanOutcome::Cancelled;
             break;
         }
         if (I2cProbe(kit, connection.dongleHandle, static_cast<std::uint8_t>(address))) {
-            connection.bridgeAddress = static_cast<std::uint8_t>(address << 1);
+            answering.push_back(static_cast<std::uint8_t>(address));
+            if (outcome == ScanOutcome::NotFound) connection.bridgeAddress = static_cast<std::uint8_t>(address << 1);
             outcome = ScanOutcome::Found;
-            break;
+            if (plan.stopAtFirst) break;
         }
     }
+    // A cancelled scan knows no bridge, even when an address answered before the Cancel.
+    if (outcome == ScanOutcome::Cancelled) connection.bridgeAddress = 0;
     view.EndScanProgress();
     return outcome;
 }
 
 // Steps after the state is reset; returns when the outcome is shown (the caller redraws).
-void ConnectAndScan(DongleKit& kit, Connection& connection, ConnectView& view) {
+void ConnectAndScan(DongleKit& kit, Connection& connection, ConnectView& view, const ScanPlan& plan,
+                    std::vector<std::uint8_t>& answering) {
     DongleHandle handle = connection.dongleHandle;
     if (handle == nullptr) {
         ShowFailure(view, IDS_NO_DONGLE);
@@ -58,7 +67,7 @@ void ConnectAndScan(DongleKit& kit, Connection& connection, ConnectView& view) {
     view.SetDongleIcon(StatusIcon::GreenCheck);
     connection.dongleConnected = true;
 
-    switch (ScanForBridge(kit, connection, view)) {
+    switch (ScanForBridge(kit, connection, view, plan, answering)) {
     case ScanOutcome::Found:
         view.SetBridgeIcon(StatusIcon::GreenCheck);
         view.EnableWriteAndRead(true);
@@ -76,7 +85,9 @@ void ConnectAndScan(DongleKit& kit, Connection& connection, ConnectView& view) {
 
 }  // namespace
 
-void OnConnectSequence(DongleKit& kit, Connection& connection, ConnectView& view) {
+std::vector<std::uint8_t> OnConnectSequence(DongleKit& kit, Connection& connection, ConnectView& view,
+                                            const ScanPlan& plan) {
+    std::vector<std::uint8_t> answering;
     view.SetBusy(true);
     // A handle from an earlier Connect would otherwise stay open for the rest of the run.
     if (connection.dongleHandle != nullptr) kit.DongleClose(connection.dongleHandle);
@@ -91,9 +102,10 @@ void OnConnectSequence(DongleKit& kit, Connection& connection, ConnectView& view
     // Nothing may reach the bus for address 0 while no bridge is known.
     view.EnableWriteAndRead(false);
 
-    ConnectAndScan(kit, connection, view);
+    ConnectAndScan(kit, connection, view, plan, answering);
     view.SetBusy(false);
     view.Redraw();
+    return answering;
 }
 
 void CloseDongle(DongleKit& kit, Connection& connection) {

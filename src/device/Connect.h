@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "device/DongleKit.h"
 
@@ -42,10 +43,23 @@ public:
     virtual void Redraw() = 0;
 };
 
+// Which addresses a Connect probes. The dialog's Connect probes 1 to 127 and stops at the first
+// that answers; the command line may talk to one given address, or list every address that
+// answers (the first is still taken as the bridge).
+struct ScanPlan {
+    int firstAddress = 1;
+    int lastAddress = kScanAddressCount;
+    bool stopAtFirst = true;
+
+    [[nodiscard]] static ScanPlan OnlyAddress(std::uint8_t address) { return {address, address, true}; }
+    [[nodiscard]] static ScanPlan EveryAddress() { return {1, kScanAddressCount, false}; }
+};
+
 // The Connect button. A repeated Connect closes the earlier handle first; every Connect disables
 // Write and Read until it finds the bridge. Cancel during the scan leaves the dongle connected
-// without a bridge and shows no message.
-void OnConnectSequence(DongleKit& kit, Connection& connection, ConnectView& view);
+// without a bridge and shows no message. Returns the 7-bit addresses that answered, ascending.
+std::vector<std::uint8_t> OnConnectSequence(DongleKit& kit, Connection& connection, ConnectView& view,
+                                            const ScanPlan& plan = {});
 
 // Closes the dongle (nullptr is fine) and clears the link state, so a second close does nothing.
 void CloseDongle(DongleKit& kit, Connection& connection);

@@ -7,8 +7,6 @@
 
 namespace pendrel {
 
-namespace {
-
 WriteOutcome WriteAndVerify(DongleKit& kit, const Connection& connection, const BridgeConfigBlock& block)
 {
     const DongleHandle handle = connection.dongleHandle;
@@ -32,8 +30,6 @@ WriteOutcome WriteAndVerify(DongleKit& kit, const Connection& connection, const 
     return readBack.data == bytes ? WriteOutcome::Verified : WriteOutcome::ReadBackDiffers;
 }
 
-}  // namespace
-
 CommandMessage MessageFor(WriteOutcome outcome)
 {
     switch (outcome) {
@@ -51,24 +47,36 @@ CommandMessage MessageFor(WriteOutcome outcome)
 WriteOutcome WriteCommand(DongleKit& kit, const Connection& connection, const FunctionPanels& panels,
                           const ShowLocalizedMessageFn& showMessage)
 {
-    const WriteOutcome outcome = WriteAndVerify(kit, connection, EncodeConfigBlock(panels));
+    return WriteBlockCommand(kit, connection, EncodeConfigBlock(panels), showMessage);
+}
+
+WriteOutcome WriteBlockCommand(DongleKit& kit, const Connection& connection, const BridgeConfigBlock& block,
+                               const ShowLocalizedMessageFn& showMessage)
+{
+    const WriteOutcome outcome = WriteAndVerify(kit, connection, block);
     const CommandMessage message = MessageFor(outcome);
     showMessage(message.textId, message.type);
     return outcome;
 }
 
-ReadOutcome ReadCommand(DongleKit& kit, const Connection& connection, FunctionPanels& panels)
+BlockRead ReadBridgeBlock(DongleKit& kit, const Connection& connection)
 {
     I2cSetRegisterPointer(kit, connection.dongleHandle, connection.bridgeAddress);
     const I2cBlockRead read = I2cReadBlock(kit, connection.dongleHandle, connection.bridgeAddress);
     switch (read.result) {
-    case I2cResult::SendFailed: return ReadOutcome::RequestNotSent;
-    case I2cResult::NoReply: return ReadOutcome::NoReply;
+    case I2cResult::SendFailed: return {ReadOutcome::RequestNotSent, {}};
+    case I2cResult::NoReply: return {ReadOutcome::NoReply, {}};
     case I2cResult::Ok: break;
     }
-    if (!read.IsValidBlock()) return ReadOutcome::InvalidBlock;
-    ApplyConfigBlock(panels, BridgeConfigBlock::FromBytes(read.data));
-    return ReadOutcome::Applied;
+    if (!read.IsValidBlock()) return {ReadOutcome::InvalidBlock, {}};
+    return {ReadOutcome::Applied, BridgeConfigBlock::FromBytes(read.data)};
+}
+
+BlockRead ReadCommand(DongleKit& kit, const Connection& connection, FunctionPanels& panels)
+{
+    const BlockRead read = ReadBridgeBlock(kit, connection);
+    if (read.outcome == ReadOutcome::Applied) ApplyConfigBlock(panels, read.block);
+    return read;
 }
 
 }  // namespace pendrel

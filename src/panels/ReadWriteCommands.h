@@ -8,6 +8,7 @@
 
 #include "device/Connect.h"
 #include "device/DongleKit.h"
+#include "panels/ConfigBlock.h"
 #include "panels/FunctionPanels.h"
 
 namespace pendrel {
@@ -34,10 +35,17 @@ struct CommandMessage {
 // The one message a Write shows for `outcome`.
 [[nodiscard]] CommandMessage MessageFor(WriteOutcome outcome);
 
+// Writes `block` to the bridge, points the bridge at it again and reads it back. Shows nothing.
+[[nodiscard]] WriteOutcome WriteAndVerify(DongleKit& kit, const Connection& connection,
+                                          const BridgeConfigBlock& block);
+
 // Encodes both panels, writes the block, points the bridge at it again, reads it back and shows
 // exactly one message. Never changes the panels.
 [[nodiscard]] WriteOutcome WriteCommand(DongleKit& kit, const Connection& connection, const FunctionPanels& panels,
                                         const ShowLocalizedMessageFn& showMessage);
+// The same for any block (a raw block from the command line).
+[[nodiscard]] WriteOutcome WriteBlockCommand(DongleKit& kit, const Connection& connection,
+                                             const BridgeConfigBlock& block, const ShowLocalizedMessageFn& showMessage);
 
 // How a Read ended. Only Applied changed the panels; no outcome shows a message.
 enum class ReadOutcome {
@@ -47,9 +55,17 @@ enum class ReadOutcome {
     InvalidBlock,    // the reply says the bus moved other than four bytes
 };
 
+// The bridge's block as it stands, without touching the panels. `block` counts only when
+// `outcome` is Applied (the read was valid).
+struct BlockRead {
+    ReadOutcome outcome;
+    BridgeConfigBlock block;
+};
+[[nodiscard]] BlockRead ReadBridgeBlock(DongleKit& kit, const Connection& connection);
+
 // Points the bridge at its block, reads it and shows it in both panels when the read is valid;
 // otherwise leaves the panels exactly as they were.
-[[nodiscard]] ReadOutcome ReadCommand(DongleKit& kit, const Connection& connection,
+[[nodiscard]] BlockRead ReadCommand(DongleKit& kit, const Connection& connection,
                                       FunctionPanels& panels);
 
 }  // namespace pendrel

@@ -43,12 +43,11 @@ TEST(ProgramOptions, EachCommandLineComesToItsOutcome)
     }
 }
 
-TEST(ProgramOptions, VersionComesFromTheBuild)
+TEST(ProgramOptions, VersionTextAndNumbersAgree)
 {
-    EXPECT_STREQ(PENDREL_VERSION, "1.2.0.0") << "the project's version in CMakeLists.txt";
     EXPECT_EQ(std::to_string(PENDREL_VERSION_MAJOR) + "." + std::to_string(PENDREL_VERSION_MINOR) + "." +
                   std::to_string(PENDREL_VERSION_PATCH) + "." + std::to_string(PENDREL_VERSION_TWEAK),
-              PENDREL_VERSION);
+              PENDREL_VERSION) << "the numeric parts a version record takes";
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ public:
     std::string serialLabel;
     bool writeAndReadEnabled = false;
 
+    int expectedTotal = 127;  // addresses the scan plan covers
+
     void SetDongleIcon(StatusIcon icon) override { dongleIcon = icon; calls.push_back("dongle " + Name(icon)); }
     void SetBridgeIcon(StatusIcon icon) override { bridgeIcon = icon; calls.push_back("bridge " + Name(icon)); }
     void LoadNoSerialText() override { serialLabel = "<139>"; calls.push_back("label 139"); }
@@ -50,7 +52,7 @@ public:
     void ShowError(int textId) override { calls.push_back("error " + std::to_string(textId)); }
     void SetBusy(bool busy) override { calls.push_back(busy ? "busy" : "idle"); }
     bool ReportScanProgress(int address, int total) override {
-        EXPECT_EQ(total, 127);
+        EXPECT_EQ(total, expectedTotal);
         EXPECT_EQ(address, lastProgressAddress + 1) << "progress skipped an address";
         lastProgressAddress = address;
         if (progressReports++ == 0) calls.push_back("scan");
@@ -293,6 +295,38 @@ TEST(SerialTextTest, ConvertsWideCharactersToUtf8) {
     }
     for (const auto& c : cases) {
         EXPECT_EQ(SerialToUtf8(c.serial.c_str(), c.capacity), c.utf8) << "serial of " << c.serial.size() << " units";
+    }
+}
+
+}  // namespace
+}  // namespace pendrel
+
+namespace pendrel {
+namespace {
+
+TEST(ConnectScanPlanTest, APlanNarrowsOrWidensTheScanAndListsWhatAnswered) {
+    struct Case {
+        const char* name;
+        ScanPlan plan;
+        std::vector<std::uint8_t> answering;
+        std::uint8_t bridgeAddress;
+        int probes;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"the dialog's scan stops at the first", ScanPlan{}, {0x10}, 0x20, 0x10, {}},
+        {"every address: all that answer, the first is the bridge", ScanPlan::EveryAddress(), {0x10, 0x20, 0x50}, 0x20,
+         127, {}},
+        {"one address that answers", ScanPlan::OnlyAddress(0x50), {0x50}, 0xA0, 1, {}},
+        {"one address that is empty", ScanPlan::OnlyAddress(0x21), {}, 0, 1, {"error 159"}},
+    };
+    for (const Case& c : cases) {
+        ConnectFixture f(World([](SimConfig& w) { w.devices = {0x10, 0x50}; }));
+        f.view.expectedTotal = c.plan.lastAddress - c.plan.firstAddress + 1;
+        EXPECT_EQ(OnConnectSequence(*f.kit, f.connection, f.view, c.plan), c.answering) << c.name;
+        EXPECT_EQ(f.connection.bridgeAddress, c.bridgeAddress) << c.name;
+        EXPECT_EQ(f.Probes(), c.probes) << c.name;
+        EXPECT_EQ(f.view.Errors(), c.errors) << c.name;
     }
 }
 

@@ -43,6 +43,11 @@ TEST(DemoOptionsTest, GoodOptionsShapeTheWorld) {
              f.writeFails = f.writeShort = f.noReply = f.replyShort = f.badCount = f.bridgeCorrupts = true;
          }},
         {{"--trace", "-"}, [](DemoOptions& o) { o.tracePath = "-"; }},
+        {{"--line", "3A0A45FF:corrupts:stays=4,01FF0000", "--line-gap", "5"},
+         [](DemoOptions& o) {
+             o.world.line = {{{0x3A, 0x0A, 0x45, 0xFF}, true, 4}, {{0x01, 0xFF, 0x00, 0x00}, false, 6}};
+             o.world.lineGap = 5;
+         }},
     };
     for (const auto& c : cases) {
         DemoOptions expected;
@@ -63,6 +68,8 @@ TEST(DemoOptionsTest, GoodOptionsShapeTheWorld) {
         EXPECT_EQ(got.world.latency, expected.world.latency) << what;
         EXPECT_TRUE(got.world.faults == expected.world.faults) << what << ": faults";
         EXPECT_EQ(got.tracePath, expected.tracePath) << what;
+        EXPECT_TRUE(got.world.line == expected.world.line) << what << ": line";
+        EXPECT_EQ(got.world.lineGap, expected.world.lineGap) << what;
     }
 }
 
@@ -94,6 +101,11 @@ TEST(DemoOptionsTest, BadOptionsGiveAClearError) {
         {{"--fault", "melts"}, "--fault melts: unknown fault"},
         {{"--fault", "unplug-after="}, "--fault unplug-after=: unknown fault"},
         {{"--trace="}, "--trace : expected a file name"},
+        {{"--line", "3A0A45"}, "--line 3A0A45: expected units"},
+        {{"--line", "3A0A45FF:melts"}, "--line 3A0A45FF:melts"},
+        {{"--line", "3A0A45FF:stays=0"}, "--line 3A0A45FF:stays=0"},
+        {{"--line", "3A0A45FF,"}, "--line 3A0A45FF,"},
+        {{"--bridge", "none", "--line", "3A0A45FF"}, "--line: the line needs a bridge address"},
     };
     for (const auto& c : cases) {
         const auto parsed = ParseDemoOptions(c.arguments);
@@ -109,7 +121,7 @@ TEST(DemoOptionsTest, HelpListsEveryOption) {
     const auto parsed = ParseDemoOptions(arguments);
     ASSERT_TRUE(std::holds_alternative<DemoHelp>(parsed));
     for (const char* option : {"--dongles", "--product", "--serial", "--bridge", "--device", "--block", "--latency",
-                               "--fault", "--trace", "--help", "unplug-after=N", "stalls"}) {
+                               "--fault", "--trace", "--help", "--version", "unplug-after=N", "stalls"}) {
         EXPECT_NE(std::get<DemoHelp>(parsed).text.find(option), std::string::npos) << "help lacks " << option;
     }
 }

@@ -193,3 +193,27 @@ TEST(SimKitTest, ClosedOrForeignHandlesAreNoHandles) {
 
 }  // namespace
 }  // namespace pendrel
+
+namespace pendrel {
+namespace {
+
+// A production line: units come and go at the bridge's address by the transactions they see.
+TEST(SimKitTest, LineUnitsComeAndGoByTheTransactionsTheySee) {
+    SimConfig config;
+    config.line = {{{0x01, 0xFF, 0x00, 0x00}, false, 2}, {{0x11, 0x22, 0x33, 0x44}, true, 6}};
+    config.lineGap = 1;
+    SimFixture sim(config);
+    const auto probe = [&] { return I2cProbe(*sim.kit, sim.handle, 0x20); };
+    // Probes: unit 1 answers two, then one finds the address empty, then unit 2 comes.
+    EXPECT_EQ((std::vector<bool>{probe(), probe(), probe(), probe()}), (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(sim.kit->Bus()->UnitsArrived(), 2u);
+    EXPECT_EQ(sim.kit->Bus()->Block(), (BridgeBlock{0x11, 0x22, 0x33, 0x44})) << "each unit has its own registers";
+    ASSERT_EQ(I2cWriteBlock(*sim.kit, sim.handle, 0x40, kNewBlock), I2cResult::Ok);
+    EXPECT_EQ(sim.kit->Bus()->Block(), (BridgeBlock{0x34, 0x0A, 0x45, 0x85})) << "this unit corrupts";
+    for (int i = 0; i < 4; ++i) (void)probe();
+    EXPECT_FALSE(probe()) << "after the last unit the address stays empty";
+    EXPECT_FALSE(probe());
+}
+
+}  // namespace
+}  // namespace pendrel

@@ -75,6 +75,8 @@ struct LayoutCase {
     const char* screenshot;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << "language " << c.language; }
+
 class LayoutGui : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(LayoutGui, WidestSerialAfterConnectIsReadableAndNothingCrossesAFrame)

@@ -145,7 +145,7 @@ TEST(WriteCommand, TheBridgeKeepsWhatWasWrittenAndAReadShowsIt)
 
     // A second dialog reads the same bridge and shows the same settings.
     DialogFixture other;
-    ASSERT_EQ(ReadCommand(*sim.kit, sim.connection, other.dlg.panels()), ReadOutcome::Applied);
+    ASSERT_EQ(ReadCommand(*sim.kit, sim.connection, other.dlg.panels()).outcome, ReadOutcome::Applied);
     for (Panel panel : kPanels) {
         const SwitchSettings wrote = panels.SettingsOf(panel);
         const SwitchSettings read = other.dlg.panels().SettingsOf(panel);
@@ -193,7 +193,7 @@ TEST(ReadCommand, AFailedReadLeavesEveryControlAsItWas)
         SetExamplePanels(sim.dialog.dlg.panels());
         const Controls before = sim.dialog.c();
 
-        EXPECT_EQ(ReadCommand(*sim.kit, sim.connection, sim.dialog.dlg.panels()), c.outcome) << "fault: " << c.fault;
+        EXPECT_EQ(ReadCommand(*sim.kit, sim.connection, sim.dialog.dlg.panels()).outcome, c.outcome) << "fault: " << c.fault;
         std::string wire;
         for (const auto& line : c.wire) wire += line;
         EXPECT_EQ(sim.Wire(), wire) << "fault: " << c.fault;
@@ -205,7 +205,7 @@ TEST(ReadCommand, AValidBlockShowsInBothPanels)
 {
     SimBridge sim({}, {0x35, 0x0A, 0x02, 0xFF});
     SetExamplePanels(sim.dialog.dlg.panels());
-    ASSERT_EQ(ReadCommand(*sim.kit, sim.connection, sim.dialog.dlg.panels()), ReadOutcome::Applied);
+    ASSERT_EQ(ReadCommand(*sim.kit, sim.connection, sim.dialog.dlg.panels()).outcome, ReadOutcome::Applied);
     EXPECT_EQ(sim.Wire(), std::string(kPointerOut) + kPointerIn + kRequestOut + "< pipe 1: 03 04 35 0A 02 FF 00 00\n");
     EXPECT_EQ(Snapshot(sim.dialog.c(), F1), "M5e Sst2e RSe A5e G0d");
     EXPECT_EQ(Snapshot(sim.dialog.c(), F2), "M0e Sst3d RAe A0d G2d green") << "scene list keeps its rows";

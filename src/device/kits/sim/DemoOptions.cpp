@@ -63,6 +63,36 @@ std::optional<std::wstring> ParseSerial(std::string_view text) {
     return serial;
 }
 
+// "BLOCK[:corrupts][:stays=N]" units separated by commas.
+std::optional<std::vector<SimLineUnit>> ParseLine(std::string_view text) {
+    std::vector<SimLineUnit> line;
+    for (;;) {
+        const auto comma = text.find(',');
+        std::string_view unitText = text.substr(0, comma);
+        SimLineUnit unit;
+        const auto block = ParseBlock(unitText.substr(0, unitText.find(':')));
+        if (!block) return std::nullopt;
+        unit.block = *block;
+        for (auto colon = unitText.find(':'); colon != std::string_view::npos;) {
+            unitText.remove_prefix(colon + 1);
+            colon = unitText.find(':');
+            const std::string_view flag = unitText.substr(0, colon);
+            if (flag == "corrupts") {
+                unit.corrupts = true;
+            } else if (flag.starts_with("stays=")) {
+                const auto n = ParseNumber(flag.substr(6), 1, kMaxUnplugAfter);
+                if (!n) return std::nullopt;
+                unit.staysFor = *n;
+            } else {
+                return std::nullopt;
+            }
+        }
+        line.push_back(unit);
+        if (comma == std::string_view::npos) return line;
+        text.remove_prefix(comma + 1);  // a unit must follow every comma
+    }
+}
+
 bool ApplyFault(std::string_view name, SimFaults& faults) {
     constexpr std::string_view kUnplug = "unplug-after=";
     if (name.starts_with(kUnplug)) {
@@ -135,6 +165,14 @@ std::optional<std::string> Apply(std::string_view name, std::string_view value, 
             return bad("unknown fault; expected write-fails, write-short, no-reply, reply-short, bad-count, "
                        "bridge-corrupts, stalls, no-serial or unplug-after=N");
         }
+    } else if (name == "--line") {
+        const auto line = ParseLine(value);
+        if (!line) return bad("expected units BLOCK[:corrupts][:stays=N] separated by commas (e.g. 3A0A45FF,01FF0000:corrupts)");
+        world.line = *line;
+    } else if (name == "--line-gap") {
+        const auto n = ParseNumber(value, 0, kMaxUnplugAfter);
+        if (!n) return bad("expected a number of transactions from 0 to " + std::to_string(kMaxUnplugAfter));
+        world.lineGap = *n;
     } else if (name == "--trace") {
         if (value.empty()) return bad("expected a file name or -");
         parsed.options.tracePath = std::string(value);
@@ -142,18 +180,23 @@ std::optional<std::string> Apply(std::string_view name, std::string_view value, 
     return std::nullopt;
 }
 
-constexpr std::string_view kValueOptions[] = {"--dongles", "--product", "--serial",  "--bridge", "--device",
-                                              "--block",   "--latency", "--fault",   "--trace"};
+constexpr std::string_view kValueOptions[] = {"--dongles", "--product", "--serial", "--bridge",    "--device", "--block",
+                                              "--latency", "--fault",   "--line",   "--line-gap", "--trace"};
 constexpr std::string_view kRepeatable[] = {"--device", "--fault"};
 
 }  // namespace
+
+bool IsDemoOption(std::string_view name) {
+    return std::ranges::find(kValueOptions, name) != std::end(kValueOptions);
+}
 
 std::string DemoHelpText() {
     return "Usage: pendrel-programmer-demo [options]\n"
            "Runs Pendrel Programmer on a simulated USB dongle and bridge.\n"
            "\n"
+           "Options:\n"
            "  --dongles N         dongles attached, 0 to 8 (default 1)\n"
-           "  --product A|B|C|D|E dongle model (default A)\n"
+           "  --product MODEL     dongle model: A, B, C, D or E (default A)\n"
            "  --serial TEXT       dongle serial number, at most 9 characters (default PD0000042)\n"
            "  --bridge ADDR|none  7-bit I2C address of the bridge (default 0x20), or no bridge\n"
            "  --device ADDR       another device on the bus; may be repeated\n"
@@ -163,6 +206,10 @@ std::string DemoHelpText() {
            "                        write-fails, write-short, no-reply, reply-short, bad-count,\n"
            "                        bridge-corrupts, stalls (every read waits its full time-out),\n"
            "                        no-serial, unplug-after=N (the dongle vanishes after N transfers)\n"
+           "  --line UNITS        a production line at the bridge's address: units BLOCK[:corrupts][:stays=N],\n"
+           "                        separated by commas, one after another; each is taken away after\n"
+           "                        answering N transactions (default 6: after its verify and one probe)\n"
+           "  --line-gap N        transactions that find the address empty before the next unit (default 3)\n"
            "  --trace FILE|-      write every report as a hex line to FILE (- for standard output)\n"
            "  --help              show this text and exit\n"
            "  --version           show the version and exit\n"
@@ -202,6 +249,7 @@ std::variant<DemoOptions, DemoHelp, DemoError> ParseDemoOptions(std::span<const 
         std::ranges::find(world.devices, *world.bridgeAddress) != world.devices.end()) {
         return DemoError{"--device: the bridge already answers at that address"};
     }
+    if (!world.line.empty() && !world.bridgeAddress) return DemoError{"--line: the line needs a bridge address"};
     world.dongles.assign(static_cast<std::size_t>(parsed.dongles), parsed.dongle);
     return parsed.options;
 }

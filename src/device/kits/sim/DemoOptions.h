@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "device/kits/sim/SimClock.h"
@@ -34,6 +35,10 @@ struct DemoError {
 [[nodiscard]] std::variant<DemoOptions, DemoHelp, DemoError> ParseDemoOptions(std::span<const std::string> arguments);
 
 [[nodiscard]] std::string DemoHelpText();
+
+// True for the name of an option that takes a value ("--bridge", "--fault", …), so that a front
+// end can pass these on to ParseDemoOptions.
+[[nodiscard]] bool IsDemoOption(std::string_view name);
 
 // The sim kit for `options`; every report goes to `trace` as a hex line when it is given. The
 // clock defaults to one that really sleeps, so latency and time-outs are felt.

@@ -7,9 +7,32 @@
 namespace pendrel {
 
 SimBus::SimBus(std::optional<std::uint8_t> bridgeAddress, const std::array<std::uint8_t, 4>& block,
-               std::vector<std::uint8_t> devices, bool bridgeCorrupts)
-    : bridgeAddress_(bridgeAddress), devices_(std::move(devices)), corrupts_(bridgeCorrupts) {
+               std::vector<std::uint8_t> devices, bool bridgeCorrupts, std::vector<SimLineUnit> line, int lineGap)
+    : bridgeAddress_(bridgeAddress), devices_(std::move(devices)), corrupts_(bridgeCorrupts), line_(std::move(line)),
+      lineGap_(lineGap) {
     std::copy(block.begin(), block.end(), registers_.begin() + kBridgeBlockRegister);
+    if (!line_.empty()) Arrive(line_.front());
+}
+
+void SimBus::Arrive(const SimLineUnit& unit) {
+    registers_.fill(0);
+    std::copy(unit.block.begin(), unit.block.end(), registers_.begin() + kBridgeBlockRegister);
+    corrupts_ = unit.corrupts;
+    pointer_ = 0;
+    unitPresent_ = true;
+    lineCount_ = 0;
+}
+
+void SimBus::Address(std::uint8_t address) {
+    addressed_.push_back(address);
+    if (line_.empty() || bridgeAddress_ != address) return;
+    if (unitPresent_ && lineCount_ >= line_[lineIndex_].staysFor) {
+        unitPresent_ = false;  // taken away: this transaction already finds the address empty
+        ++lineIndex_;
+        lineCount_ = 0;
+    }
+    if (!unitPresent_ && lineIndex_ < line_.size() && lineCount_ >= lineGap_) Arrive(line_[lineIndex_]);
+    ++lineCount_;
 }
 
 bool SimBus::IsDevice(std::uint8_t address) const {
@@ -17,7 +40,7 @@ bool SimBus::IsDevice(std::uint8_t address) const {
 }
 
 int SimBus::Write(std::uint8_t address, std::span<const std::uint8_t> data) {
-    addressed_.push_back(address);
+    Address(address);
     if (IsBridge(address)) {
         if (!data.empty()) pointer_ = data[0];
         const auto payload = data.subspan(data.empty() ? 0 : 1);
@@ -33,7 +56,7 @@ int SimBus::Write(std::uint8_t address, std::span<const std::uint8_t> data) {
 }
 
 int SimBus::Read(std::uint8_t address, std::span<std::uint8_t> out) {
-    addressed_.push_back(address);
+    Address(address);
     if (IsBridge(address)) {
         for (auto& byte : out) byte = registers_[pointer_++];
         return static_cast<int>(out.size());

@@ -9,6 +9,10 @@
 // bit flipped, so a read-back differs.
 //
 // Other devices acknowledge every byte written and read as 0xFF.
+//
+// With a production line (SimLineUnit), the bridge's address holds the line's units in turn, each
+// with fresh registers; every transaction to that address counts towards a unit's stay or the gap
+// before the next one.
 
 #include <array>
 #include <cstdint>
@@ -16,12 +20,15 @@
 #include <span>
 #include <vector>
 
+#include "device/kits/sim/SimWorld.h"
+
 namespace pendrel {
 
 class SimBus {
 public:
     SimBus(std::optional<std::uint8_t> bridgeAddress, const std::array<std::uint8_t, 4>& block,
-           std::vector<std::uint8_t> devices, bool bridgeCorrupts);
+           std::vector<std::uint8_t> devices, bool bridgeCorrupts, std::vector<SimLineUnit> line = {},
+           int lineGap = 0);
 
     // An I2C write of `data` to `address`. Returns the bytes acknowledged, the address byte
     // included; 0 when no device answers.
@@ -37,8 +44,16 @@ public:
     // Every address put on the bus, in order (answered or not).
     [[nodiscard]] const std::vector<std::uint8_t>& Addressed() const { return addressed_; }
 
+    // How many units of the line have come onto the bus so far.
+    [[nodiscard]] std::size_t UnitsArrived() const { return lineIndex_ + (unitPresent_ ? 1 : 0); }
+
 private:
-    [[nodiscard]] bool IsBridge(std::uint8_t address) const { return bridgeAddress_ == address; }
+    [[nodiscard]] bool IsBridge(std::uint8_t address) const
+    {
+        return bridgeAddress_ == address && (line_.empty() || unitPresent_);
+    }
+    void Address(std::uint8_t address);
+    void Arrive(const SimLineUnit& unit);
     [[nodiscard]] bool IsDevice(std::uint8_t address) const;
 
     std::optional<std::uint8_t> bridgeAddress_;
@@ -47,6 +62,11 @@ private:
     std::array<std::uint8_t, 256> registers_{};
     std::uint8_t pointer_ = 0;
     std::vector<std::uint8_t> addressed_;
+    std::vector<SimLineUnit> line_;
+    int lineGap_;
+    std::size_t lineIndex_ = 0;  // the unit present, or the next to come
+    bool unitPresent_ = false;
+    int lineCount_ = 0;          // transactions the present unit answered, or found the address empty
 };
 
 }  // namespace pendrel

@@ -25,7 +25,9 @@ SimKit::SimKit(SimConfig config, std::unique_ptr<SimClock> clock, std::ostream* 
     : config_(std::move(config)), clock_(std::move(clock)), trace_(traceSink) {
     for (const auto& spec : config_.dongles) {
         dongles_.push_back(std::make_unique<Dongle>(Dongle{
-            spec, SimBus(config_.bridgeAddress, config_.block, config_.devices, config_.faults.bridgeCorrupts), false, {}}));
+            spec, SimBus(config_.bridgeAddress, config_.block, config_.devices, config_.faults.bridgeCorrupts,
+                         config_.line, config_.lineGap),
+            false, {}}));
     }
 }
 

@@ -32,6 +32,19 @@ struct SimFaults {
     bool operator==(const SimFaults&) const = default;
 };
 
+// One unit of a simulated production line: a bridge that comes onto the bus at the bridge's
+// address, holds `block`, and is taken away after it has answered `staysFor` transactions
+// (probes, pointer writes, block writes and reads). A unit programmed and verified by Connect,
+// a read, a write with read-back and one probe takes 6, so the default takes it away at the
+// next probe after its verify; 4 takes it away in the middle of a write, after the block.
+struct SimLineUnit {
+    std::array<std::uint8_t, 4> block{};
+    bool corrupts = false;  // this unit stores a block write's last byte with bit 0 flipped
+    int staysFor = 6;
+
+    bool operator==(const SimLineUnit&) const = default;
+};
+
 struct SimConfig {
     std::vector<SimDongleSpec> dongles{SimDongleSpec{}};
     std::optional<std::uint8_t> bridgeAddress = 0x20;  // 7-bit; nullopt: no bridge on the bus
@@ -39,6 +52,11 @@ struct SimConfig {
     std::array<std::uint8_t, 4> block{0x3A, 0x0A, 0x45, 0xFF};  // the bridge's block at start
     std::chrono::milliseconds latency{0};              // time each report takes, both ways
     SimFaults faults;
+    // When not empty, the bridge's address holds these units one after another instead of the one
+    // bridge: the first at start, each next one once `lineGap` transactions found the address
+    // empty. After the last unit the address stays empty.
+    std::vector<SimLineUnit> line;
+    int lineGap = 3;
 };
 
 }  // namespace pendrel

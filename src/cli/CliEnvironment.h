@@ -1,0 +1,47 @@
+#pragma once
+// What pendrel-cli takes from its surroundings, handed in so the tests run it in-process: its
+// streams, the user's language, where the language libraries are, the real kit, time and Ctrl-C.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <span>
+#include <string>
+#include <thread>
+
+#include "device/DongleKit.h"
+#include "device/kits/sim/DemoOptions.h"
+
+namespace pendrel::cli {
+
+// The current time as an ISO 8601 UTC text to the second.
+[[nodiscard]] std::string UtcNowText();
+
+struct CliEnvironment {
+    CliEnvironment(std::ostream& output, std::ostream& error) : out(output), err(error) {}
+
+    std::ostream& out;
+    std::ostream& err;
+    bool errIsTerminal = false;
+    std::function<std::uint16_t()> userLanguage;
+    std::filesystem::path moduleDirectory;
+    std::function<std::unique_ptr<DongleKit>()> makeRealKit;
+    // The simulated world of --simulate; trace is the sink of its --trace, or nullptr.
+    std::function<std::unique_ptr<DongleKit>(const DemoOptions&, std::ostream* trace)> makeSimKit =
+        [](const DemoOptions& options, std::ostream* trace) { return MakeDemoKit(options, trace); };
+    // True once the user asked to stop (Ctrl-C).
+    std::function<bool()> interrupted = [] { return false; };
+    std::function<void(std::chrono::milliseconds)> sleep = [](std::chrono::milliseconds ms) {
+        std::this_thread::sleep_for(ms);
+    };
+    // The time for a production record, e.g. "2026-12-15T23:59:01Z".
+    std::function<std::string()> utcNow = &UtcNowText;
+};
+
+// Runs pendrel-cli with the arguments after the program name; returns the exit status.
+[[nodiscard]] int RunCli(std::span<const std::string> arguments, CliEnvironment& environment);
+
+}  // namespace pendrel::cli

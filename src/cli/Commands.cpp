@@ -1,0 +1,188 @@
+#include "cli/Commands.h"
+
+#include "MessageBoxTypes.h"
+#include "TextIds.h"
+#include "cli/Describe.h"
+#include "panels/ConfigBlock.h"
+
+namespace pendrel::cli {
+namespace {
+
+JsonObject JsonFor(Session& session)
+{
+    JsonObject json;
+    json.Add("command", CommandName(session.Options().command));
+    return json;
+}
+
+// What a failed Connect leaves in the JSON: its message and the dongle as far as it was found.
+ExitStatus ConnectFailed(Session& session, ExitStatus status, JsonObject json)
+{
+    json.Add("message", session.Host().LastMessage());
+    return session.Finish(status, std::move(json));
+}
+
+// Read shows no message of its own when it fails; the command line says what failed.
+ExitStatus ReadFailed(Session& session, JsonObject json)
+{
+    session.Dialog().ShowLocalizedMessage(IDS_READ_ERROR, kMessageBoxIconError);
+    json.Add("message", session.Host().LastMessage());
+    return session.Finish(kExitTransfer, std::move(json));
+}
+
+std::string Spaced(const BridgeBlock& block)
+{
+    std::string hex = BlockHex(block), text;
+    for (std::size_t i = 0; i < hex.size(); i += 2) text += (i ? " " : "") + hex.substr(i, 2);
+    return text;
+}
+
+}  // namespace
+
+ExitStatus StatusOf(WriteOutcome outcome)
+{
+    switch (outcome) {
+    case WriteOutcome::Verified: return kExitDone;
+    case WriteOutcome::ReadBackDiffers: return kExitMismatch;
+    default: return kExitTransfer;
+    }
+}
+
+ExitStatus Scan(Session& session)
+{
+    JsonObject json = JsonFor(session);
+    const ExitStatus status = session.Connect(ScanPlan::EveryAddress());
+    if (session.Dialog().connection().dongleHandle != nullptr) json.Add("dongles", session.DongleCount());
+    if (status == kExitDongle) return ConnectFailed(session, status, std::move(json));
+
+    const std::string serial = session.Serial();
+    const std::string product = session.Product();
+    json.Add("product", product).Add("serial", serial).Raw("addresses", JsonNumbers(session.Answering()));
+    if (status == kExitDone) json.Add("bridge", session.BridgeAddress()); else json.Null("bridge");
+    if (!session.Options().json) {
+        std::ostream& out = session.Out();
+        out << "Dongle: model " << product << ", serial " << (serial.empty() ? "-" : serial) << " (1 attached)\n";
+        out << "ADDRESS  BUS   ANSWERS\n";
+        for (std::uint8_t address : session.Answering()) {
+            out << AddressText(address) << "     " << AddressText(address << 1) << "  "
+                << (address == session.BridgeAddress() ? "yes, taken as the bridge" : "yes") << "\n";
+        }
+    }
+    if (status != kExitDone) json.Add("message", session.Host().LastMessage());
+    return session.Finish(status, std::move(json));
+}
+
+ExitStatus Read(Session& session)
+{
+    JsonObject json = JsonFor(session);
+    if (const ExitStatus status = session.Connect(session.PlanOf()); status != kExitDone)
+        return ConnectFailed(session, status, std::move(json));
+    json.Add("bridge", session.BridgeAddress()).Add("serial", session.Serial());
+    const BlockRead read = session.Dialog().ReadPanels();
+    if (read.outcome != ReadOutcome::Applied) return ReadFailed(session, std::move(json));
+
+    const BridgeBlock bytes = read.block.Bytes();
+    const FunctionPanels& panels = session.Dialog().panels();
+    json.Add("block", BlockHex(bytes));
+    AddPanelsJson(json, panels);
+    if (!session.Options().json) {
+        session.Out() << "Bridge " << AddressText(session.BridgeAddress()) << ": " << Spaced(bytes) << "\n"
+                      << DescribePanels(panels);
+    }
+    if (const auto& path = session.Options().save) {
+        if (session.SaveConfig(*path) != kExitDone) {
+            json.Add("message", session.Host().LastMessage());
+            return session.Finish(kExitUsage, std::move(json));
+        }
+        json.Add("saved", path->string());
+    }
+    return session.Finish(kExitDone, std::move(json));
+}
+
+ExitStatus Write(Session& session)
+{
+    const CliOptions& options = session.Options();
+    JsonObject json = JsonFor(session);
+    if (options.file) {
+        json.Add("file", options.file->string());
+        if (session.OpenConfig(*options.file) != kExitDone) {
+            json.Add("message", session.Host().LastMessage());
+            return session.Finish(kExitUsage, std::move(json));
+        }
+    }
+    const BridgeConfigBlock block =
+        options.block ? BridgeConfigBlock::FromBytes(*options.block) : EncodeConfigBlock(session.Dialog().panels());
+    json.Add("block", BlockHex(block.Bytes()));
+    if (const ExitStatus status = session.Connect(session.PlanOf()); status != kExitDone)
+        return ConnectFailed(session, status, std::move(json));
+    json.Add("bridge", session.BridgeAddress()).Add("serial", session.Serial());
+
+    // The same Write as the button, for the panels of the file or for the raw block.
+    const WriteOutcome outcome = options.block ? session.Dialog().WriteBlock(block) : session.Dialog().WritePanels();
+    const ExitStatus status = StatusOf(outcome);
+    json.Add("verified", outcome == WriteOutcome::Verified).Add("message", session.Host().LastMessage());
+    if (!options.json && status == kExitDone) {
+        session.Out() << "Bridge " << AddressText(session.BridgeAddress()) << ": " << Spaced(block.Bytes()) << "\n"
+                      << session.Host().LastMessage() << "\n";
+    }
+    return session.Finish(status, std::move(json));
+}
+
+ExitStatus Verify(Session& session)
+{
+    const CliOptions& options = session.Options();
+    JsonObject json = JsonFor(session);
+    json.Add("file", options.file->string());
+    if (session.OpenConfig(*options.file) != kExitDone) {
+        json.Add("message", session.Host().LastMessage());
+        return session.Finish(kExitUsage, std::move(json));
+    }
+    const BridgeBlock expected = EncodeConfigBlock(session.Dialog().panels()).Bytes();
+    json.Add("expected", BlockHex(expected));
+    if (const ExitStatus status = session.Connect(session.PlanOf()); status != kExitDone)
+        return ConnectFailed(session, status, std::move(json));
+    json.Add("bridge", session.BridgeAddress()).Add("serial", session.Serial());
+
+    // Read without showing: the panels keep the file's settings.
+    const BlockRead read = ReadBridgeBlock(session.Dialog().kit(), session.Dialog().connection());
+    if (read.outcome != ReadOutcome::Applied) return ReadFailed(session, std::move(json));
+    const BridgeBlock found = read.block.Bytes();
+    const bool same = found == expected;
+    json.Add("found", BlockHex(found)).Add("verified", same);
+    const std::string summary = "bridge " + AddressText(session.BridgeAddress()) + " holds " + Spaced(found) +
+                                ", " + options.file->string() + " gives " + Spaced(expected);
+    if (!same) return session.Fail(kExitMismatch, summary + ": they differ", std::move(json));
+    if (!options.json) session.Out() << "Bridge " << AddressText(session.BridgeAddress()) << ": " << Spaced(found) << ", as the file gives\n";
+    return session.Finish(kExitDone, std::move(json));
+}
+
+ExitStatus Decode(Session& session)
+{
+    JsonObject json = JsonFor(session);
+    const BridgeBlock bytes = *session.Options().block;
+    // Shown as Read shows a block, in the dialog's words.
+    ApplyConfigBlock(session.Dialog().panels(), BridgeConfigBlock::FromBytes(bytes));
+    json.Add("block", BlockHex(bytes));
+    AddPanelsJson(json, session.Dialog().panels());
+    if (!session.Options().json) session.Out() << "Block: " << Spaced(bytes) << "\n" << DescribePanels(session.Dialog().panels());
+    return session.Finish(kExitDone, std::move(json));
+}
+
+ExitStatus Encode(Session& session)
+{
+    const CliOptions& options = session.Options();
+    JsonObject json = JsonFor(session);
+    json.Add("file", options.file->string());
+    if (session.OpenConfig(*options.file) != kExitDone) {
+        json.Add("message", session.Host().LastMessage());
+        return session.Finish(kExitUsage, std::move(json));
+    }
+    const FunctionPanels& panels = session.Dialog().panels();
+    const BridgeBlock bytes = EncodeConfigBlock(panels).Bytes();
+    json.Add("block", BlockHex(bytes));
+    AddPanelsJson(json, panels);
+    if (!options.json) session.Out() << "Block: " << Spaced(bytes) << "\n" << DescribePanels(panels);
+    return session.Finish(kExitDone, std::move(json));
+}
+
+}  // namespace pendrel::cli

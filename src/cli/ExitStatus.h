@@ -1,0 +1,15 @@
+#pragma once
+// Exit statuses of pendrel-cli, as --help and the man page list them.
+
+namespace pendrel::cli {
+
+enum ExitStatus : int {
+    kExitDone = 0,          // done (and verified)
+    kExitMismatch = 1,      // the bridge holds other bytes than written or expected
+    kExitUsage = 2,         // usage, or a file that cannot be read or written
+    kExitDongle = 3,        // no dongle, or more than one
+    kExitNoBridge = 4,      // no bridge answers (at the address)
+    kExitTransfer = 5,      // a transfer failed
+};
+
+}  // namespace pendrel::cli

@@ -1,0 +1,111 @@
+// write FILE --repeat --log LOG.csv: a production line. Waits for a bridge, reads what it holds,
+// programs and verifies it with the dialog's Write, records one line, waits for the bridge to go
+// away, and starts over until Ctrl-C (or --count bridges).
+
+#include <fstream>
+
+#include "cli/Commands.h"
+#include "cli/ProductionLog.h"
+#include "device/I2cTransport.h"
+#include "panels/ConfigBlock.h"
+
+namespace pendrel::cli {
+namespace {
+
+// Sleeps `ms` in short steps, so Ctrl-C is not kept waiting. False once interrupted.
+bool Pause(CliEnvironment& env, int ms)
+{
+    constexpr int kStep = 50;
+    for (int waited = 0; waited < ms; waited += kStep) {
+        if (env.interrupted()) return false;
+        env.sleep(std::chrono::milliseconds(std::min(kStep, ms - waited)));
+    }
+    return !env.interrupted();
+}
+
+// Connect until a bridge answers. kExitDone with a bridge; kExitDongle when the dongle is gone
+// (reported); kExitNoBridge when interrupted first.
+ExitStatus WaitForBridge(Session& session)
+{
+    for (;;) {
+        if (session.Environment().interrupted()) return kExitNoBridge;
+        // A bus without a bridge is what the line expects between units: no message for it.
+        session.Host().SetQuiet(true);
+        const ExitStatus status = session.Connect(session.PlanOf());
+        session.Host().SetQuiet(false);
+        if (status == kExitDone) return status;
+        if (status == kExitDongle) {
+            session.Host().Fail(session.Host().LastMessage());
+            return status;
+        }
+        if (!Pause(session.Environment(), session.Options().pollMs)) return kExitNoBridge;
+    }
+}
+
+// Probes the bridge until it no longer answers, or until interrupted.
+void WaitUntilGone(Session& session)
+{
+    const Connection& connection = session.Dialog().connection();
+    const auto address = static_cast<std::uint8_t>(connection.bridgeAddress >> 1);
+    while (I2cProbe(session.Dialog().kit(), connection.dongleHandle, address)) {
+        if (!Pause(session.Environment(), session.Options().pollMs)) return;
+    }
+}
+
+}  // namespace
+
+ExitStatus Produce(Session& session)
+{
+    const CliOptions& options = session.Options();
+    JsonObject json;
+    json.Add("command", "write").Add("file", options.file->string());
+    if (session.OpenConfig(*options.file) != kExitDone) {
+        json.Add("message", session.Host().LastMessage());
+        return session.Finish(kExitUsage, std::move(json));
+    }
+    const BridgeBlock written = EncodeConfigBlock(session.Dialog().panels()).Bytes();
+    json.Add("block", BlockHex(written));
+
+    ProductionLog log(*options.log);
+    if (!log.ok())
+        return session.Fail(kExitUsage, options.log->string() + ": the log file cannot be written", std::move(json));
+
+    ExitStatus result = kExitDone;
+    int bridges = 0;
+    int verified = 0;
+    while (!options.count || bridges < *options.count) {
+        const ExitStatus found = WaitForBridge(session);
+        if (found == kExitDongle) {
+            result = kExitDongle;
+            break;
+        }
+        if (found != kExitDone) break;  // interrupted while no bridge was there
+
+        ProductionRecord record;
+        record.time = session.Environment().utcNow();
+        record.serial = session.Serial();
+        record.bridgeAddress = session.BridgeAddress();
+        const BlockRead before = ReadBridgeBlock(session.Dialog().kit(), session.Dialog().connection());
+        if (before.outcome == ReadOutcome::Applied) record.before = before.block.Bytes();
+        record.written = written;
+        session.Host().Forget();
+        const WriteOutcome outcome = session.Dialog().WritePanels();
+        record.verified = outcome == WriteOutcome::Verified;
+        record.message = session.Host().LastMessage();
+        // On disk before the next bridge starts, so a crash loses no record.
+        if (!log.Append(record)) {
+            result = session.Fail(kExitUsage, options.log->string() + ": the log file cannot be written", JsonObject{});
+            break;
+        }
+        ++bridges;
+        if (record.verified) ++verified;
+        if (result == kExitDone) result = StatusOf(outcome);
+        if (!options.json) session.Out() << FormatRecordLine(record) << std::flush;
+        WaitUntilGone(session);
+    }
+    json.Add("bridges", bridges).Add("verified", verified).Add("failed", bridges - verified);
+    json.Add("log", options.log->string());
+    return session.Finish(result, std::move(json));
+}
+
+}  // namespace pendrel::cli

@@ -1,0 +1,162 @@
+#include "cli/Session.h"
+
+#include <array>
+#include <cstdio>
+
+#include "MessageBoxTypes.h"
+#include "TextIds.h"
+#include "device/SerialText.h"
+#include "device/TraceKit.h"
+#include "device/kits/sim/DemoOptions.h"
+
+namespace pendrel::cli {
+namespace {
+
+// The kit of the commands that need no dongle: nothing is attached.
+class NoDongleKit final : public DongleKit {
+public:
+    DongleHandle DongleOpen() override { return nullptr; }
+    void DongleSetTimeout(DongleHandle, std::uint32_t) override {}
+    int DongleCount() override { return 0; }
+    void DongleSerial(DongleHandle, wchar_t* buffer) override
+    {
+        if (buffer != nullptr) buffer[0] = L'\0';
+    }
+    std::uint16_t DongleProductId(DongleHandle) override { return 0; }
+    int DongleWrite(DongleHandle, int, const std::uint8_t*, int) override { return 0; }
+    int DongleRead(DongleHandle, int, std::uint8_t*, int) override { return 0; }
+    void DongleClose(DongleHandle) override {}
+};
+
+bool NeedsDongle(Command command)
+{
+    return command != Command::Decode && command != Command::Encode;
+}
+
+}  // namespace
+
+std::string AddressText(int address)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(address));
+    return text;
+}
+
+Session::Session(const CliOptions& options, CliEnvironment& environment)
+    : options_(options), env_(environment), host_(environment.err, environment.errIsTerminal, environment.interrupted)
+{
+    if (!NeedsDongle(options.command)) {
+        kit_ = std::make_unique<NoDongleKit>();
+    } else if (options.simulate) {
+        std::ostream* trace = nullptr;
+        if (const auto& path = options.simulate->tracePath) {
+            if (*path == "-") {
+                trace = &env_.out;
+            } else {
+                traceFile_.open(*path, std::ios::out | std::ios::trunc);
+                if (!traceFile_) {
+                    host_.Fail("cannot write the trace file " + *path);
+                    return;
+                }
+                trace = &traceFile_;
+            }
+        }
+        kit_ = env_.makeSimKit(*options.simulate, trace);
+    } else {
+        kit_ = env_.makeRealKit();
+    }
+    DongleKit* kit = kit_.get();
+    if (options.verbose) {
+        traced_ = std::make_unique<TraceKit>(*kit_, env_.err);
+        kit = traced_.get();
+    }
+    std::function<std::uint16_t()> language = env_.userLanguage;
+    if (options.language) language = [id = *options.language] { return id; };
+    dialog_ = std::make_unique<CPendrelProgrammerDlg>(host_, *kit, SystemServices{language, env_.moduleDirectory});
+    dialog_->OnInitDialog();
+}
+
+Session::~Session()
+{
+    if (dialog_) dialog_->OnExit();  // closes the dongle
+}
+
+ExitStatus Session::OpenConfig(const std::filesystem::path& path)
+{
+    host_.Forget();
+    host_.SetMessagePrefix(path.string() + ": ");
+    host_.AnswerNextFile(path);
+    dialog_->OnOpenConfig();
+    // The file dialog would not have let the user pick a file that is not there.
+    if (host_.FileMissing()) dialog_->ShowLocalizedMessage(IDS_OPEN_FAILED, kMessageBoxIconError);
+    host_.SetMessagePrefix({});
+    return host_.LastWasError() ? kExitUsage : kExitDone;
+}
+
+ExitStatus Session::SaveConfig(const std::filesystem::path& path)
+{
+    host_.Forget();
+    host_.SetMessagePrefix(path.string() + ": ");
+    host_.AnswerNextFile(path);
+    dialog_->OnSaveConfig();
+    host_.SetMessagePrefix({});
+    return host_.LastWasError() ? kExitUsage : kExitDone;
+}
+
+ScanPlan Session::PlanOf() const
+{
+    return options_.address ? ScanPlan::OnlyAddress(*options_.address) : ScanPlan{};
+}
+
+ExitStatus Session::Connect(const ScanPlan& plan)
+{
+    host_.Forget();
+    answering_ = dialog_->ConnectWith(plan);
+    const Connection& connection = dialog_->connection();
+    if (connection.dongleHandle == nullptr || !connection.dongleConnected) return kExitDongle;
+    if (connection.bridgeAddress == 0) return kExitNoBridge;
+    return kExitDone;
+}
+
+std::string Session::Serial()
+{
+    std::array<wchar_t, kSerialBufferLength> serial{};
+    dialog_->kit().DongleSerial(dialog_->connection().dongleHandle, serial.data());
+    return SerialToUtf8(serial.data(), serial.size() - 1);
+}
+
+int Session::DongleCount()
+{
+    return dialog_->kit().DongleCount();
+}
+
+std::string Session::Product()
+{
+    const std::uint16_t id = dialog_->kit().DongleProductId(dialog_->connection().dongleHandle);
+    for (std::size_t i = 0; i < kKnownProductIds.size(); ++i)
+        if (kKnownProductIds[i] == id) return std::string(1, static_cast<char>('A' + i));
+    return "?";
+}
+
+int Session::BridgeAddress() const
+{
+    return dialog_->connection().bridgeAddress >> 1;
+}
+
+ExitStatus Session::Finish(ExitStatus status, JsonObject json)
+{
+    if (options_.json) {
+        json.Add("ok", status == kExitDone).Add("status", static_cast<int>(status));
+        env_.out << json.Text() << '\n' << std::flush;
+    }
+    return status;
+}
+
+ExitStatus Session::Fail(ExitStatus status, const std::string& message, JsonObject json)
+{
+    host_.Fail(message);
+    json.Add("message", message);
+    return Finish(status, std::move(json));
+}
+
+}  // namespace pendrel::cli

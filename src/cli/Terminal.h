@@ -1,0 +1,14 @@
+#pragma once
+// The few calls of pendrel-cli that differ between platforms; one file per platform.
+
+namespace pendrel::cli {
+
+// True when standard error is a terminal (progress is shown only there).
+[[nodiscard]] bool StandardErrorIsTerminal();
+
+// From now on Ctrl-C (SIGINT) only sets a flag that Interrupted() reads, so a production line
+// ends after its current bridge.
+void CatchInterrupt();
+[[nodiscard]] bool Interrupted();
+
+}  // namespace pendrel::cli

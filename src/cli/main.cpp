@@ -1,0 +1,27 @@
+// pendrel-cli: scan, read, write and verify bridges from a terminal, on the dialog's own commands.
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/lang/LanguageLibrary.h"
+#include "cli/CliEnvironment.h"
+#include "cli/Terminal.h"
+#include "device/kits/hid/HidapiLibrary.h"
+
+int main(int argc, char** argv)
+{
+    using namespace pendrel;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Ctrl-C ends a production line after its current bridge; elsewhere it ends the program.
+    if (std::find(arguments.begin(), arguments.end(), "--repeat") != arguments.end()) cli::CatchInterrupt();
+
+    cli::CliEnvironment environment{std::cout, std::cerr};
+    environment.errIsTerminal = cli::StandardErrorIsTerminal();
+    environment.userLanguage = &UserDefaultUiLanguage;
+    environment.moduleDirectory = GetModuleDirectory();
+    environment.makeRealKit = [] { return MakeHidKit(); };
+    environment.interrupted = &cli::Interrupted;
+    return cli::RunCli(arguments, environment);
+}

@@ -1,0 +1,93 @@
+// --help, --version and the man page: every command and exit status documented; the
+// real program answers them without a dongle.
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "PendrelVersion.h"
+#include "cli/CliFixture.h"
+
+namespace pendrel::test {
+namespace {
+
+TEST(CliHelp, ProgramAndEveryCommandHaveHelpWithTheExitStatuses)
+{
+    CliFixture cli;
+    const std::string program = cli.Run({"--help"}).out;
+    for (const std::string command : {"scan", "read", "write", "verify", "decode", "encode"}) {
+        EXPECT_NE(program.find("  " + command), std::string::npos) << command << " missing from --help";
+        const CliRun help = cli.Run({command, "--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.rfind("Usage: pendrel-cli " + command, 0), 0u) << help.out;
+        EXPECT_NE(help.out.find("5  a transfer failed"), std::string::npos) << command;
+    }
+    for (const std::string status : {"0  done", "1  the bridge", "2  usage", "3  no dongle", "4  no bridge", "5  a transfer"})
+        EXPECT_NE(program.find(status), std::string::npos) << status;
+    EXPECT_EQ(cli.Run({"--version"}).out.rfind("pendrel-cli " PENDREL_VERSION "\n", 0), 0u);
+}
+
+TEST(CliHelp, TheManPageNamesEveryCommandOptionAndExitStatus)
+{
+    std::ifstream in(PENDREL_CLI_MAN_PAGE);
+    std::ostringstream page;
+    page << in.rdbuf();
+    const std::string text = page.str();
+    for (const std::string word : {"scan", "read", "write", "verify", "decode", "encode", "\\-\\-json", "\\-\\-simulate",
+                                   "\\-\\-repeat", "\\-\\-log", "\\-\\-address", "\\-\\-save", "\\-\\-block", "\\-\\-lang",
+                                   "\\-\\-verbose", "\\-\\-count", "\\-\\-poll"})
+        EXPECT_NE(text.find(word), std::string::npos) << word << " missing from the man page";
+    for (const std::string status : {".B 0", ".B 1", ".B 2", ".B 3", ".B 4", ".B 5"})
+        EXPECT_NE(text.find(status), std::string::npos) << "exit status " << status;
+}
+
+TEST(CliHelp, TheProgramAnswersHelpAndVersionWithoutADongle)
+{
+    for (const std::string args : {"--help", "--version", "decode 01FF0000"}) {
+        FILE* pipe = popen((std::string(PENDREL_CLI_EXE) + " " + args + " 2>&1").c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char buffer[256];
+        std::string output;
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+        EXPECT_EQ(pclose(pipe), 0) << args << ": " << output;
+        EXPECT_FALSE(output.empty()) << args;
+    }
+}
+
+TEST(CliHelp, CtrlCEndsAWaitingProductionLineCleanly)
+{
+    CliFixture files;
+    const std::string config = files.Path("unit.cfg"), log = files.Path("line.csv");
+    std::ofstream(config) << "[switch_0]\nmode=3\n";
+    std::vector<std::string> args{PENDREL_CLI_EXE, "--simulate", "--bridge", "none", "write", config,
+                                  "--repeat", "--log", log, "--poll", "20"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    // Wait until the line has started (its log has the header), then press Ctrl-C.
+    for (int i = 0; i < 200 && !std::ifstream(log).good(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(kill(child, SIGINT), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal, not by itself";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(log);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "time,dongle,bridge,before,written,verified,message\n");
+}
+
+}  // namespace
+}  // namespace pendrel::test
