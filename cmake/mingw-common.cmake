@@ -9,8 +9,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # No libgcc, libstdc++ or winpthread DLL beside the programs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
-set(CMAKE_SHARED_LINKER_FLAGS_RELEASE_INIT "-s")
+foreach(config RELEASE MINSIZEREL)
+  set(CMAKE_EXE_LINKER_FLAGS_${config}_INIT "-s")
+  set(CMAKE_SHARED_LINKER_FLAGS_${config}_INIT "-s")
+endforeach()
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 # Tests and tools run under Wine on the build machine; wine64 runs 64-bit programs only.
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)

@@ -4,7 +4,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <string>
 
 #include "panels/ControlIds.h"
@@ -50,7 +52,7 @@ private:
     void Raw(const void* data, std::size_t size)
     {
         const auto* p = static_cast<const BYTE*>(data);
-        bytes_.insert(bytes_.end(), p, p + size);
+        for (std::size_t i = 0; i < size; ++i) bytes_.push_back(p[i]);
     }
     std::vector<BYTE> bytes_;
 };
@@ -115,6 +117,33 @@ void WriteControl(TemplateWriter& w, const ControlTemplate& c, bool endsRadioGro
     w.Word(0);  // no creation data
 }
 
+// The text labels of the lists. Windows names a list for assistive technology after the label
+// just before it in the window order, so each of these labels moves in front of its list. Labels
+// are no tab stops, so the tab order stays the template's.
+constexpr std::pair<int, int> kListLabels[] = {
+    {ControlId::Function1ModeLabel, ControlId::Function1ModeList},
+    {ControlId::Function2ModeLabel, ControlId::Function2ModeList},
+    {ControlId::Function1SceneLabel, ControlId::Function1SceneList},
+    {ControlId::Function2SceneLabel, ControlId::Function2SceneList},
+};
+
+std::vector<const ControlTemplate*> WindowOrder(const DialogTemplate& dialog)
+{
+    std::vector<const ControlTemplate*> order;
+    for (const ControlTemplate& c : dialog.controls) order.push_back(&c);
+    const auto find = [&](int id) {
+        return std::find_if(order.begin(), order.end(), [id](const ControlTemplate* c) { return c->id == id; });
+    };
+    for (auto [label, list] : kListLabels) {
+        const auto at = find(label);
+        if (at == order.end() || find(list) == order.end()) continue;
+        const ControlTemplate* moved = *at;
+        order.erase(at);
+        order.insert(find(list), moved);
+    }
+    return order;
+}
+
 }  // namespace
 
 std::vector<std::uint32_t> BuildDialogTemplate(const DialogTemplate& dialog, DialogFrame frame)
@@ -143,9 +172,9 @@ std::vector<std::uint32_t> BuildDialogTemplate(const DialogTemplate& dialog, Dia
     w.Text(Widen(dialog.fontFace));
 
     bool inRadioGroup = false;
-    for (const ControlTemplate& c : dialog.controls) {
-        const bool radio = c.kind == ControlKind::RadioButton;
-        WriteControl(w, c, inRadioGroup && !radio, frame);
+    for (const ControlTemplate* c : WindowOrder(dialog)) {
+        const bool radio = c->kind == ControlKind::RadioButton;
+        WriteControl(w, *c, inRadioGroup && !radio, frame);
         inRadioGroup = radio;
     }
     return w.Finish();

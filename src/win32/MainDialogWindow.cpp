@@ -63,12 +63,18 @@ INT_PTR MainDialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         // Nothing reaches the dialog's handlers while a transfer holds it, also not a message
         // another program sends.
-        if (!transferring_ && !ending_) OnCommand(LOWORD(wParam), HIWORD(wParam));
+        // Handlers never nest, also not through a message that reaches the dialog while a
+        // handler's message box is open.
+        if (!transferring_ && !ending_ && !inHandler_) {
+            inHandler_ = true;
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            inHandler_ = false;
+        }
         return TRUE;
     case WM_CLOSE:
-        if (transferring_) {
-            closeRequested_ = true;  // the transfer gives up; the dialog closes after its handler
-            transferCancelled_ = true;
+        if (transferring_ || inHandler_) {
+            closeRequested_ = true;  // a transfer gives up; the dialog closes after its handler
+            transferCancelled_ = transferring_;
         } else if (!ending_) {
             dialog_->OnClose();
             AfterHandler();

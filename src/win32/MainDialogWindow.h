@@ -64,6 +64,7 @@ private:
     TransferThread transfers_;
     bool busy_ = false;
     bool transferring_ = false;
+    bool inHandler_ = false;
     bool transferCancelled_ = false;
     bool closeRequested_ = false;
     bool ending_ = false;

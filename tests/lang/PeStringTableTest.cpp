@@ -13,15 +13,12 @@
 namespace pendrel {
 namespace {
 
-constexpr int kFirstTextId = 138;
-// The highest id of the executable's table: each library holds every id up to it.
-constexpr int kLastTextId = [] {
-    int last = 0;
-#define PENDREL_TEXT(id, name, text) last = id > last ? id : last;
+// Every id of the program's text table; the ids need not be contiguous.
+constexpr int kTextIds[] = {
+#define PENDREL_TEXT(id, name, text) id,
 #include "english_strings.inc"
 #undef PENDREL_TEXT
-    return last;
-}();
+};
 
 StringTable OpenOrFail(const char* file, std::uint16_t uiLanguage = kLanguageGermanGermany)
 {
@@ -33,9 +30,9 @@ StringTable OpenOrFail(const char* file, std::uint16_t uiLanguage = kLanguageGer
 TEST(BuiltLibraries, GermanHoldsEveryIdInGerman)
 {
     const StringTable german = OpenOrFail(PENDREL_GERMAN_DLL);
-    for (int id = kFirstTextId; id <= kLastTextId; ++id)
+    for (int id : kTextIds)
         EXPECT_TRUE(german.Find(id)) << "german.dll lacks text " << id;
-    EXPECT_EQ(german.entries.size(), std::size_t{kLastTextId - kFirstTextId + 1}) << "german.dll holds extra ids";
+    EXPECT_EQ(german.entries.size(), std::size(kTextIds)) << "german.dll holds extra ids";
 
     const struct { int id; const char* text; } cases[] = {
         {138, "Verbinden"},
@@ -57,12 +54,12 @@ TEST(BuiltLibraries, GermanHoldsEveryIdInGerman)
 TEST(BuiltLibraries, EnglishEqualsTheExecutableTable)
 {
     const StringTable english = OpenOrFail(PENDREL_ENGLISH_DLL);
-    for (int id = kFirstTextId; id <= kLastTextId; ++id) {
+    for (int id : kTextIds) {
         const auto own = ExecutableText(id);
         ASSERT_TRUE(own) << "the executable lacks text " << id;
         EXPECT_EQ(english.Find(id), std::string(*own)) << "english.dll text " << id << " differs";
     }
-    EXPECT_EQ(english.entries.size(), std::size_t{kLastTextId - kFirstTextId + 1}) << "english.dll holds extra ids";
+    EXPECT_EQ(english.entries.size(), std::size(kTextIds)) << "english.dll holds extra ids";
 }
 
 TEST(BuiltLibraries, AreResourceOnlyWithoutEntryOrImports)
@@ -127,7 +124,7 @@ TEST(Languages, ALibraryWithEnglishAndGermanShowsTheUsersLanguage)
     for (const auto& c : cases) {
         const StringTable table = OpenOrFail(PENDREL_BILINGUAL_DLL, c.user);
         EXPECT_EQ(table.Find(138), c.connect) << c.why;
-        EXPECT_EQ(table.entries.size(), std::size_t{kLastTextId - kFirstTextId + 1}) << c.why;
+        EXPECT_EQ(table.entries.size(), std::size(kTextIds)) << c.why;
     }
 }
 

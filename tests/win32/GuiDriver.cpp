@@ -144,6 +144,24 @@ bool ProgramUnderTest::ChooseFile(const std::filesystem::path& file)
     return WaitFor([&] { return !::IsWindow(chooser); });
 }
 
+HWND ProgramUnderTest::WaitForProgressWindow() const
+{
+    HWND found = nullptr;
+    WaitFor([&] {
+        found = ::FindWindowW(L"PendrelProgress", nullptr);
+        DWORD owner = 0;
+        if (found) ::GetWindowThreadProcessId(found, &owner);
+        return found && owner == process_.dwProcessId && ::IsWindowVisible(found);
+    });
+    return found;
+}
+
+bool ProgramUnderTest::Responsive() const
+{
+    DWORD_PTR length = 0;
+    return ::SendMessageTimeoutW(dialog_, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 1000, &length) != 0;
+}
+
 int ProgramUnderTest::WaitForExit()
 {
     if (::WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0) return -1;

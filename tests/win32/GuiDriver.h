@@ -35,6 +35,12 @@ public:
     std::wstring AnswerMessageBox();
     // Waits for the file dialog, types `file` as the name and presses its OK button.
     bool ChooseFile(const std::filesystem::path& file);
+    // The progress window of a long transfer, once it shows; nullptr when none came.
+    HWND WaitForProgressWindow() const;
+    // True when the dialog answers a message within a second: its thread is not blocked.
+    bool Responsive() const;
+    // Asks the dialog to close, as the title bar's close box does.
+    void Close() const { ::PostMessageW(dialog_, WM_CLOSE, 0, 0); }
     // Waits for the program to end; its exit code, or -1 when it did not end.
     int WaitForExit();
 

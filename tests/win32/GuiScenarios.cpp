@@ -1,5 +1,6 @@
 // The GUI test: pendrel-programmer.exe with our usbgate.dll on the simulated kit, driven through
-// its real dialog. Usage: gui_driver english|german <folder of the program> <folder for files>.
+// its real dialog. Usage: gui_driver english|without-kit|stalled-scan|german <folder of the program> <folder for
+// files>.
 // Prints each failed check and exits with 1 when any failed.
 
 #include <algorithm>
@@ -97,6 +98,27 @@ void English(const fs::path& programFolder, const fs::path& files)
     Check(program.WaitForExit() == 0, "Exit ends the program");
 }
 
+// A dongle that stops answering: the scan takes a second per address, the window stays alive
+// meanwhile, and Cancel in the progress window ends the scan with the dongle connected.
+void StalledScan(const fs::path& programFolder)
+{
+    ProgramUnderTest program(programFolder / "pendrel-programmer.exe", L"--fault stalls");
+    Check(program.started(), "the main dialog did not appear");
+    if (!program.started()) return;
+    program.Click(C::Connect);
+    HWND progress = program.WaitForProgressWindow();
+    Check(progress != nullptr, "no progress window for a slow scan");
+    if (!progress) return;
+    Check(program.Responsive(), "the dialog does not answer during the scan");
+    ::PostMessageW(progress, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    Check(WaitFor([&] { return !::IsWindow(progress); }, 10000), "Cancel did not end the scan");
+    Check(WaitFor([&] { return program.Text(C::SerialLabel) == L"Serialnumber: PD0000042"; }, 5000),
+          "the dongle stays connected after a cancelled scan", program.Text(C::SerialLabel));
+    Check(!program.Enabled(C::Write), "no bridge, so no Write");
+    program.Close();
+    Check(program.WaitForExit() == 0, "the close box ends the program");
+}
+
 // Without usbgate.dll beside it the program drives the dongle through Windows' HID functions;
 // Wine has no dongle, so Connect finds none.
 void WithoutKit(const fs::path& programFolder, const fs::path& files)
@@ -170,7 +192,7 @@ int wmain(int argc, wchar_t** argv)
         return programMs < 0 || bareMs < 0;
     }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: gui_driver english|german <program folder> <folder for files>\n");
+        std::fprintf(stderr, "usage: gui_driver english|without-kit|stalled-scan|german <program folder> <folder for files>\n");
         return 2;
     }
     const std::wstring scenario = argv[1];
@@ -178,7 +200,10 @@ int wmain(int argc, wchar_t** argv)
     std::filesystem::create_directories(files);
     if (scenario == L"english") {
         English(programFolder, std::filesystem::absolute(files));
+    } else if (scenario == L"without-kit") {
         WithoutKit(programFolder, std::filesystem::absolute(files));
+    } else if (scenario == L"stalled-scan") {
+        StalledScan(programFolder);
     } else if (scenario == L"german") {
         German(programFolder);
     } else {
