@@ -23,20 +23,6 @@ std::optional<Command> CommandOf(std::string_view word)
     return std::nullopt;
 }
 
-// A whole decimal or 0x-hex number from `min` to `max`.
-std::optional<int> ParseNumber(std::string_view text, int min, int max)
-{
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < min || value > max)
-        return std::nullopt;
-    return value;
-}
 
 // Splits "--name=value"; the value then comes from the argument itself.
 std::pair<std::string_view, std::optional<std::string_view>> SplitOption(std::string_view argument)

@@ -7,13 +7,7 @@
 #include "ProgramVersion.h"
 
 namespace pendrel {
-namespace {
 
-constexpr int kMaxDongles = 8;
-constexpr int kMaxLatencyMs = 10000;
-constexpr int kMaxUnplugAfter = 1000000;
-
-// A whole decimal or 0x-hex number from `min` to `max`.
 std::optional<int> ParseNumber(std::string_view text, int min, int max) {
     int base = 10;
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
@@ -27,6 +21,12 @@ std::optional<int> ParseNumber(std::string_view text, int min, int max) {
     }
     return value;
 }
+
+namespace {
+
+constexpr int kMaxDongles = 8;
+constexpr int kMaxLatencyMs = 10000;
+constexpr int kMaxUnplugAfter = 1000000;
 
 std::optional<std::uint8_t> ParseAddress(std::string_view text) {
     const auto value = ParseNumber(text, 1, 127);

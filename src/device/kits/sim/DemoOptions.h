@@ -36,6 +36,9 @@ struct DemoError {
 
 [[nodiscard]] std::string DemoHelpText();
 
+// A whole decimal or 0x-hex number from `min` to `max`, as every numeric option takes it.
+[[nodiscard]] std::optional<int> ParseNumber(std::string_view text, int min, int max);
+
 // True for the name of an option that takes a value ("--bridge", "--fault", …), so that a front
 // end can pass these on to ParseDemoOptions.
 [[nodiscard]] bool IsDemoOption(std::string_view name);
