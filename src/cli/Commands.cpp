@@ -105,10 +105,7 @@ ExitStatus Write(Session& session)
     JsonObject json = JsonFor(session);
     if (options.file) {
         json.Add("file", options.file->string());
-        if (session.OpenConfig(*options.file) != kExitDone) {
-            json.Add("message", session.Host().LastMessage());
-            return session.Finish(kExitUsage, std::move(json));
-        }
+        if (const auto failed = session.OpenCommandFile(json)) return *failed;
     }
     const BridgeConfigBlock block =
         options.block ? BridgeConfigBlock::FromBytes(*options.block) : EncodeConfigBlock(session.Dialog().panels());
@@ -133,10 +130,7 @@ ExitStatus Verify(Session& session)
     const CliOptions& options = session.Options();
     JsonObject json = JsonFor(session);
     json.Add("file", options.file->string());
-    if (session.OpenConfig(*options.file) != kExitDone) {
-        json.Add("message", session.Host().LastMessage());
-        return session.Finish(kExitUsage, std::move(json));
-    }
+    if (const auto failed = session.OpenCommandFile(json)) return *failed;
     const BridgeBlock expected = EncodeConfigBlock(session.Dialog().panels()).Bytes();
     json.Add("expected", BlockHex(expected));
     if (const ExitStatus status = session.Connect(session.PlanOf()); status != kExitDone)
@@ -173,10 +167,7 @@ ExitStatus Encode(Session& session)
     const CliOptions& options = session.Options();
     JsonObject json = JsonFor(session);
     json.Add("file", options.file->string());
-    if (session.OpenConfig(*options.file) != kExitDone) {
-        json.Add("message", session.Host().LastMessage());
-        return session.Finish(kExitUsage, std::move(json));
-    }
+    if (const auto failed = session.OpenCommandFile(json)) return *failed;
     const FunctionPanels& panels = session.Dialog().panels();
     const BridgeBlock bytes = EncodeConfigBlock(panels).Bytes();
     json.Add("block", BlockHex(bytes));

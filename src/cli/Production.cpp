@@ -59,10 +59,7 @@ ExitStatus Produce(Session& session)
     const CliOptions& options = session.Options();
     JsonObject json;
     json.Add("command", "write").Add("file", options.file->string());
-    if (session.OpenConfig(*options.file) != kExitDone) {
-        json.Add("message", session.Host().LastMessage());
-        return session.Finish(kExitUsage, std::move(json));
-    }
+    if (const auto failed = session.OpenCommandFile(json)) return *failed;
     const BridgeBlock written = EncodeConfigBlock(session.Dialog().panels()).Bytes();
     json.Add("block", BlockHex(written));
 

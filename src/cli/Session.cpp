@@ -93,6 +93,13 @@ ExitStatus Session::OpenConfig(const std::filesystem::path& path)
     return host_.LastWasError() ? kExitUsage : kExitDone;
 }
 
+std::optional<ExitStatus> Session::OpenCommandFile(JsonObject& json)
+{
+    if (OpenConfig(*options_.file) == kExitDone) return std::nullopt;
+    json.Add("message", host_.LastMessage());
+    return Finish(kExitUsage, std::move(json));
+}
+
 ExitStatus Session::SaveConfig(const std::filesystem::path& path)
 {
     host_.Forget();

@@ -30,6 +30,9 @@ public:
 
     // Open Config of `path`; kExitDone, or kExitUsage after its one-line failure.
     [[nodiscard]] ExitStatus OpenConfig(const std::filesystem::path& path);
+    // Open Config of the command's file. nullopt when it was taken; else the command is finished
+    // (its JSON carries the failure) and this is its exit status.
+    [[nodiscard]] std::optional<ExitStatus> OpenCommandFile(JsonObject& json);
     // Save Config into `path`; kExitDone, or kExitUsage after its one-line failure.
     [[nodiscard]] ExitStatus SaveConfig(const std::filesystem::path& path);
     // Connect by `plan`: kExitDone with a bridge, else the status of what failed (reported).
