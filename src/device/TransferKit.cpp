@@ -13,21 +13,32 @@ namespace {
 template <typename Result>
 struct Call {
     Result result{};
-    std::atomic<bool> abandoned{false};
+};
+
+// Who is last to touch an opened handle: the job that opened it, or the caller that gave up.
+enum class OpenState { Waiting, Opened, GivenUp };
+
+struct OpenCall {
+    DongleHandle handle = nullptr;
+    std::atomic<OpenState> state{OpenState::Waiting};
 };
 
 }  // namespace
 
 DongleHandle TransferKit::DongleOpen()
 {
-    auto call = std::make_shared<Call<DongleHandle>>();
+    auto call = std::make_shared<OpenCall>();
     const bool ran = run_([call, &inner = inner_] {
-        call->result = inner.DongleOpen();
-        // Nobody will ever see a handle opened for a caller who gave up: close it at once.
-        if (call->abandoned.load()) inner.DongleClose(call->result);
+        call->handle = inner.DongleOpen();
+        // Nobody will ever see a handle opened for a caller who gave up: close it at once. One
+        // exchange decides who saw the other, so the handle is closed exactly once.
+        if (call->state.exchange(OpenState::Opened) == OpenState::GivenUp) inner.DongleClose(call->handle);
     });
-    if (ran) return call->result;
-    call->abandoned = true;
+    if (ran) return call->handle;
+    // The job may have finished just before the runner gave up: then its handle is ours to close,
+    // on the transfer thread like every kit call.
+    if (call->state.exchange(OpenState::GivenUp) == OpenState::Opened)
+        (void)run_([call, &inner = inner_] { inner.DongleClose(call->handle); });
     return nullptr;
 }
 
@@ -58,26 +69,31 @@ std::uint16_t TransferKit::DongleProductId(DongleHandle handle)
 
 int TransferKit::DongleWrite(DongleHandle handle, int pipe, const std::uint8_t* report, int length)
 {
-    if (report == nullptr || length <= 0) return inner_.DongleWrite(handle, pipe, report, length);
+    // Every call goes to the transfer thread, also one of length 0: the kit may be inside another
+    // call there. The job keeps its own copy of the bytes (none for a null report).
     auto call = std::make_shared<Call<int>>();
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(report, report + length);
-    const bool ran = run_([call, bytes, &inner = inner_, handle, pipe] {
-        call->result = inner.DongleWrite(handle, pipe, bytes->data(), static_cast<int>(bytes->size()));
+    auto bytes = report ? std::make_shared<std::vector<std::uint8_t>>(report, report + std::max(length, 0)) : nullptr;
+    const bool ran = run_([call, bytes, &inner = inner_, handle, pipe, length] {
+        call->result = inner.DongleWrite(handle, pipe, bytes ? bytes->data() : nullptr, length);
     });
     return ran ? call->result : 0;
 }
 
 int TransferKit::DongleRead(DongleHandle handle, int pipe, std::uint8_t* buffer, int length)
 {
-    if (buffer == nullptr || length <= 0) return inner_.DongleRead(handle, pipe, buffer, length);
+    // The job reads into a buffer of its own (at least one byte, so that a caller's non-null
+    // buffer stays non-null for the kit); only what arrived in time reaches the caller's.
     auto call = std::make_shared<Call<int>>();
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(length), 0);
-    const bool ran = run_([call, bytes, &inner = inner_, handle, pipe] {
-        call->result = inner.DongleRead(handle, pipe, bytes->data(), static_cast<int>(bytes->size()));
+    auto bytes = buffer ? std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(std::max(length, 1)), 0)
+                        : nullptr;
+    const bool ran = run_([call, bytes, &inner = inner_, handle, pipe, length] {
+        call->result = inner.DongleRead(handle, pipe, bytes ? bytes->data() : nullptr, length);
     });
     if (!ran) return 0;
-    const int received = std::clamp(call->result, 0, length);
-    std::copy_n(bytes->begin(), received, buffer);
+    if (bytes) {
+        const int received = std::clamp(call->result, 0, std::max(length, 0));
+        std::copy_n(bytes->begin(), received, buffer);
+    }
     return call->result;
 }
 

@@ -28,6 +28,17 @@ bool TransferWorker::Busy() const
     return running_ || !jobs_.empty();
 }
 
+bool TransferWorker::Finish(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    wake_.notify_all();
+    if (!idle_.wait_for(lock, limit, [this] { return !running_ && jobs_.empty(); })) return false;
+    lock.unlock();
+    if (thread_.joinable()) thread_.join();
+    return true;
+}
+
 void TransferWorker::Run()
 {
     std::unique_lock lock(mutex_);
@@ -45,6 +56,7 @@ void TransferWorker::Run()
         // Told after Busy() turns false, so the waiting thread sees an idle worker once woken.
         if (finished) finished();
         lock.lock();
+        if (jobs_.empty()) idle_.notify_all();
     }
 }
 

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "ScriptedKit.h"
@@ -75,17 +78,48 @@ TEST(TransferKit, ACallGivenUpOnFailsAndLeavesTheCallersBufferAlone)
     for (std::uint8_t byte : buffer) EXPECT_EQ(byte, 0x55) << "a late reply must not reach the caller";
 }
 
-TEST(TransferKit, AHandleOpenedForACallerWhoGaveUpIsClosed)
+struct OpeningKit : NullKit {
+    DongleHandle DongleOpen() override { return this; }
+};
+
+TEST(TransferKit, AHandleOpenedForACallerWhoGaveUpIsClosedOnce)
 {
-    struct OpeningKit : NullKit {
-        DongleHandle DongleOpen() override { return this; }
+    // The job opens the dongle after the runner gave up, or just before it did: either way the
+    // handle is closed exactly once, on the runner.
+    struct Case {
+        const char* when;
+        bool runsBeforeGivingUp;
     };
-    OpeningKit inner;
-    HeldRunner runner{true, {}};
-    TransferKit kit{inner, [&runner](const std::function<void()>& work) { return runner(work); }};
-    EXPECT_EQ(kit.DongleOpen(), nullptr);
-    runner.Release();
-    EXPECT_EQ(inner.closes, 1) << "nobody else will ever close it";
+    for (const Case c : {Case{"opened after the caller gave up", false}, Case{"opened just before", true}}) {
+        OpeningKit inner;
+        HeldRunner runner{true, {}};
+        int runs = 0;
+        TransferKit kit{inner, [&](const std::function<void()>& work) {
+                            ++runs;
+                            if (c.runsBeforeGivingUp) work();
+                            return runner(c.runsBeforeGivingUp ? [] {} : work);
+                        }};
+        EXPECT_EQ(kit.DongleOpen(), nullptr) << c.when;
+        runner.Release();
+        EXPECT_EQ(inner.closes, 1) << c.when << ": nobody else will ever close it";
+        EXPECT_EQ(runs, c.runsBeforeGivingUp ? 2 : 1) << c.when << ": the close must run on the runner too";
+    }
+}
+
+TEST(TransferKit, CallsOfLengthZeroGoToTheRunnerToo)
+{
+    // The runner's thread may be inside another call of the same kit: no call may bypass it.
+    Fixture f;
+    f.runner.giveUp = true;
+    const std::uint8_t report[1] = {0x02};
+    std::uint8_t buffer[1] = {0x55};
+    EXPECT_EQ(f.kit.DongleWrite(&f.inner, 1, report, 0), 0);
+    EXPECT_EQ(f.kit.DongleRead(&f.inner, 1, buffer, 0), 0);
+    EXPECT_TRUE(f.inner.writes.empty() && f.inner.reads.empty()) << "a call of length 0 ran outside the runner";
+    f.runner.Release();
+    EXPECT_EQ(f.inner.writes.size(), 1u);
+    EXPECT_EQ(f.inner.reads.size(), 1u);
+    EXPECT_EQ(buffer[0], 0x55);
 }
 
 TEST(TransferWorker, RunsJobsInOrderAndFinishesQueuedOnesBeforeItEnds)
@@ -96,6 +130,35 @@ TEST(TransferWorker, RunsJobsInOrderAndFinishesQueuedOnesBeforeItEnds)
         for (int i = 0; i < 5; ++i) worker.Post([&order, i] { order.push_back(i); }, nullptr);
     }
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(TransferWorker, FinishWaitsForQueuedJobsButNotForAHungOne)
+{
+    using namespace std::chrono_literals;
+    {
+        TransferWorker worker;
+        int ran = 0;
+        for (int i = 0; i < 3; ++i) worker.Post([&ran] { ++ran; }, nullptr);
+        EXPECT_TRUE(worker.Finish(5s)) << "three quick jobs did not finish";
+        EXPECT_EQ(ran, 3);
+    }
+
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    TransferWorker worker;
+    worker.Post([&] {
+        std::unique_lock lock(mutex);
+        released.wait(lock, [&] { return release; });  // a kit call that does not return
+    }, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(worker.Finish(100ms)) << "a hung job must not pass as finished";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "Finish waited past its limit";
+    {
+        const std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();  // so that the test itself can end
 }
 
 }  // namespace
