@@ -54,13 +54,16 @@ private:
     std::optional<FileError> error_;
 };
 
-// A file that does not exist (nor its folder) loads as an empty document, so every key reads as
-// its default. A path that exists but cannot be read (no permission, a folder, not a regular
-// file, an I/O error, too large, marked as UTF-16 but not valid UTF-16) is an error.
+// A file that does not exist in a folder that does loads as an empty document, so every key reads
+// as its default. A path that cannot be reached (its folder or drive is gone) or that exists but
+// cannot be read (no permission, a folder, not a regular file, an I/O error, too large, marked as
+// UTF-16 but not valid UTF-16) is an error. On Windows another program's short hold on the file
+// is waited out for about a second.
 LoadResult LoadProfile(const std::filesystem::path& path);
 
 // Writes the document as the whole file: a temporary file in the same folder, flushed to disk,
-// then renamed over the original, which keeps its permission bits and owner. A symbolic link is
+// then renamed over the original, which keeps its permission bits and owner (on Windows its
+// security and attributes, through ReplaceFileW; a short hold by another program is waited out). A symbolic link is
 // followed, so the file it points to is the one replaced. An existing read-only file is not
 // replaced: like Windows, the save fails, also for a user whom the system would let write it.
 // Any failure leaves the old file as it was and no temporary file behind.

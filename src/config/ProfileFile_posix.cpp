@@ -73,15 +73,23 @@ fs::path ResolveTarget(const fs::path& path) {
     return path;
 }
 
+bool FolderExists(const fs::path& file) {
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    struct stat status {};
+    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 }  // namespace
 
 LoadResult LoadProfile(const fs::path& path) {
     // O_NONBLOCK so that a FIFO picked by mistake is refused below instead of blocking.
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.valid()) {
-        // A missing file or folder reads as empty, as the profile functions give the defaults.
-        if (errno == ENOENT || errno == ENOTDIR) return ProfileDocument();
-        return Error("open", path, errno);
+        // A missing file reads as empty, as the profile functions give the defaults; a path that
+        // cannot be reached (its folder is gone) is an error, never all defaults.
+        const int cause = errno;
+        if (cause == ENOENT && FolderExists(path)) return ProfileDocument();
+        return Error("open", path, cause);
     }
 
     struct stat status {};

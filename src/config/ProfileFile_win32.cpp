@@ -1,6 +1,7 @@
-// The profile file on Windows' own calls: wide paths, binary reads and writes, and a temporary
-// file moved over the original with MoveFileExW (replace existing, write through). Errors are
-// reported with the same error numbers as on POSIX, so callers and tests read them one way.
+// The profile file on Windows' own calls: wide paths in their long form (past MAX_PATH), binary
+// reads and writes, and a temporary file that replaces the original with ReplaceFileW, which keeps
+// the original's security and attributes (MoveFileExW for a new file). Errors are reported with
+// the same error numbers as on POSIX, so callers and tests read them one way.
 
 #include "config/ProfileFile.h"
 
@@ -74,8 +75,55 @@ FileError LastError(std::string step, const fs::path& path) {
     return Error(std::move(step), path, ErrorNumberOf(::GetLastError()));
 }
 
-bool IsMissing(DWORD code) {
-    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+// The file is not there, but its folder is: the profile functions read that as empty.
+bool IsMissingFile(DWORD code) {
+    return code == ERROR_FILE_NOT_FOUND;
+}
+
+bool IsSharingViolation(DWORD code) {
+    return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+}
+
+// Another program may hold the file for a moment (a virus scanner looks at every new file): a
+// step that meets a sharing violation is tried again for about a second before it counts.
+template <typename Step>
+bool Retried(Step step) {
+    constexpr int kTries = 10;
+    constexpr DWORD kPauseMs = 100;
+    for (int attempt = 1;; ++attempt) {
+        if (step()) return true;
+        const DWORD code = ::GetLastError();
+        if (attempt == kTries || !IsSharingViolation(code)) {
+            ::SetLastError(code);
+            return false;
+        }
+        ::Sleep(kPauseMs);
+    }
+}
+
+HANDLE OpenRetried(const std::wstring& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    (void)Retried([&] {
+        handle = ::CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr);
+        return handle != INVALID_HANDLE_VALUE;
+    });
+    return handle;
+}
+
+// The form of `path` that the file calls take past MAX_PATH: absolute, with "." and ".." resolved
+// (the \\?\ form turns that off), as \\?\C:\... or \\?\UNC\server\share\....
+std::wstring LongForm(const fs::path& path) {
+    const std::wstring text = path.wstring();
+    if (text.rfind(L"\\\\?\\", 0) == 0 || text.rfind(L"\\\\.\\", 0) == 0) return text;
+    const DWORD needed = ::GetFullPathNameW(text.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return text;
+    std::wstring full(needed, L'\0');
+    const DWORD length = ::GetFullPathNameW(text.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return text;
+    full.resize(length);
+    if (full.rfind(L"\\\\?\\", 0) == 0 || full.rfind(L"\\\\.\\", 0) == 0) return full;
+    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
 }
 
 bool WriteAll(HANDLE file, const std::string& bytes) {
@@ -93,43 +141,71 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
     return true;
 }
 
-// A name beside the target that no other file has: CREATE_NEW settles any collision.
-fs::path TemporaryPath(const fs::path& target, unsigned attempt) {
-    const std::wstring name = target.filename().wstring().substr(0, 200);
+// A name beside the target (in its long form) that no other file has: CREATE_NEW settles any
+// collision.
+std::wstring TemporaryPath(const std::wstring& target, unsigned attempt) {
+    const std::size_t slash = target.find_last_of(L'\\');
+    const std::wstring folder = target.substr(0, slash + 1);
+    const std::wstring name = target.substr(slash + 1).substr(0, 200);
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    return target.parent_path() / (L"." + name + L"." + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                                   std::to_wstring(ticks) + L"-" + std::to_wstring(attempt) + L".tmp");
+    return folder + L"." + name + L"." + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(ticks) + L"-" +
+           std::to_wstring(attempt) + L".tmp";
 }
 
-// Where the bytes go: the file itself, or the file a symbolic link points to.
-fs::path ResolveTarget(const fs::path& path, DWORD attributes) {
+// Where the bytes go, in its long form: the file itself, or the file a symbolic link points to.
+std::wstring ResolveTarget(const std::wstring& path, DWORD attributes) {
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return path;
     Handle file(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.valid()) return path;
-    wchar_t resolved[MAX_PATH * 4];
-    const DWORD length = ::GetFinalPathNameByHandleW(file.get(), resolved, MAX_PATH * 4, FILE_NAME_NORMALIZED);
-    if (length == 0 || length >= MAX_PATH * 4) return path;
-    return fs::path(std::wstring(resolved, length));
+    std::wstring resolved(32768, L'\0');
+    const DWORD length = ::GetFinalPathNameByHandleW(file.get(), resolved.data(), static_cast<DWORD>(resolved.size()),
+                                                     FILE_NAME_NORMALIZED);
+    if (length == 0 || length >= resolved.size()) return path;
+    resolved.resize(length);
+    return LongForm(fs::path(resolved));
+}
+
+// Puts the written temporary file in the target's place. An existing file is replaced with
+// ReplaceFileW, which keeps its security, attributes and creation time.
+bool PutInPlace(const std::wstring& temporary, const std::wstring& target, bool exists) {
+    if (!exists) {
+        return Retried([&] { return ::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0; });
+    }
+    const bool replaced = Retried([&] {
+        return ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                              REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr) != 0;
+    });
+    if (replaced) return true;
+    const DWORD code = ::GetLastError();
+    // Without a backup name, this failure may leave the original already gone and the new
+    // content under the temporary name: finish the move, so the file is not lost.
+    if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT && ::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        return Retried([&] { return ::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0; });
+    }
+    ::SetLastError(code);
+    return false;
 }
 
 }  // namespace
 
 LoadResult LoadProfile(const fs::path& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    const std::wstring longPath = LongForm(path);
+    const DWORD attributes = ::GetFileAttributesW(longPath.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        // A missing file or folder reads as empty, as the profile functions give the defaults.
+        // A missing file reads as empty, as the profile functions give the defaults; a path that
+        // cannot be reached (a folder or drive that is gone) is an error, never all defaults.
         const DWORD code = ::GetLastError();
-        if (IsMissing(code)) return ProfileDocument();
+        if (IsMissingFile(code)) return ProfileDocument();
         return Error("open", path, ErrorNumberOf(code));
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Error("read", path, EISDIR);
 
-    Handle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    Handle file(OpenRetried(longPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN));
     if (!file.valid()) {
         const DWORD code = ::GetLastError();
-        if (IsMissing(code)) return ProfileDocument();  // gone between the two calls
+        if (IsMissingFile(code)) return ProfileDocument();  // gone between the two calls
         return Error("open", path, ErrorNumberOf(code));
     }
     // A device or pipe picked by mistake is refused instead of waited on.
@@ -155,23 +231,24 @@ LoadResult LoadProfile(const fs::path& path) {
 }
 
 SaveResult SaveProfile(const ProfileDocument& document, const fs::path& path) {
-    const fs::path target = ResolveTarget(path, ::GetFileAttributesW(path.c_str()));
+    const std::wstring given = LongForm(path);
+    const std::wstring target = ResolveTarget(given, ::GetFileAttributesW(given.c_str()));
 
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (!exists && !IsMissing(::GetLastError())) return LastError("stat", target);
+    if (!exists && !IsMissingFile(::GetLastError())) return LastError("stat", path);
     if (exists) {
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Error("open", target, EISDIR);
-        // MoveFileExW may replace a read-only file; the profile functions would not write it.
-        if (attributes & FILE_ATTRIBUTE_READONLY) return Error("open for writing", target, EACCES);
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Error("open", path, EISDIR);
+        // ReplaceFileW may replace a read-only file; the profile functions would not write it.
+        if (attributes & FILE_ATTRIBUTE_READONLY) return Error("open for writing", path, EACCES);
         // A file that another program holds without sharing, or that we may not write, fails
         // here, before anything is written.
-        Handle probe(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!probe.valid()) return LastError("open for writing", target);
+        Handle probe(OpenRetried(target, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+        if (!probe.valid()) return LastError("open for writing", path);
     }
 
-    fs::path temporary;
+    std::wstring temporary;
     HANDLE created = INVALID_HANDLE_VALUE;
     DWORD createError = ERROR_SUCCESS;
     for (unsigned attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
@@ -180,28 +257,26 @@ SaveResult SaveProfile(const ProfileDocument& document, const fs::path& path) {
         createError = ::GetLastError();
         if (created == INVALID_HANDLE_VALUE && createError != ERROR_FILE_EXISTS) break;
     }
-    if (created == INVALID_HANDLE_VALUE) return Error("create temporary file", temporary, ErrorNumberOf(createError));
+    if (created == INVALID_HANDLE_VALUE) return Error("create temporary file", path, ErrorNumberOf(createError));
     Handle file(created);
 
     // From here on every failure removes the temporary file; the original is not yet touched.
-    const auto fail = [&](const char* step, const fs::path& where) {
+    const auto fail = [&](const char* step) {
         const DWORD cause = ::GetLastError();
         (void)file.Close();
         ::DeleteFileW(temporary.c_str());
-        return SaveResult(Error(step, where, ErrorNumberOf(cause)));
+        return SaveResult(Error(step, path, ErrorNumberOf(cause)));
     };
 
-    if (!WriteAll(file.get(), document.Serialize())) return fail("write", temporary);
-    if (!::FlushFileBuffers(file.get())) return fail("sync", temporary);
-    if (!file.Close()) return fail("close", temporary);
+    if (!WriteAll(file.get(), document.Serialize())) return fail("write");
+    if (!::FlushFileBuffers(file.get())) return fail("sync");
+    if (!file.Close()) return fail("close");
     if (exists) {
         // The file keeps what the user gave it (hidden, archive); the read-only case left above.
         ::SetFileAttributesW(temporary.c_str(), attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                                                FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
     }
-    if (!::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return fail("rename", target);
-    }
+    if (!PutInPlace(temporary, target, exists)) return fail("replace");
     return SaveResult();
 }
 

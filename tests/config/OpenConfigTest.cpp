@@ -143,14 +143,16 @@ TEST(OpenConfig, WhatAFileLeftWithoutSelectionSavesAsMinusOne)
               "[switch_1]\r\naddress_type=-1\r\naddress=-1\r\ngroup=-1\r\ndapc_cmd=0\r\nmode=-1\r\nscene=6\r\n");
 }
 
-// Paths that exist but cannot be read: the Open says so and changes nothing at all.
-enum class Unreadable { Folder, Fifo, TooLarge, NoPermission, Locked };
+// Paths that exist but cannot be read, or cannot be reached: the Open says so and changes
+// nothing at all.
+enum class Unreadable { Folder, FolderGone, Fifo, TooLarge, NoPermission, Locked };
 struct UnreadableCase {
     const char* what;
     Unreadable kind;
 };
 const UnreadableCase kUnreadable[] = {
     {"a folder", Unreadable::Folder},
+    {"a file in a folder that is gone", Unreadable::FolderGone},
     {"a file too large to be a configuration", Unreadable::TooLarge},
 #ifdef _WIN32
     {"a file another program holds without sharing", Unreadable::Locked},
@@ -168,9 +170,10 @@ TEST(OpenConfig, AFileThatCannotBeReadShowsTheErrorAndChangesNothing)
 #endif
         DialogFixture f;
         Perform(f.dlg, kStart);
-        const fs::path path = f.dir->path() / "bad.cfg";
+        const fs::path path = f.dir->path() / (c.kind == Unreadable::FolderGone ? "gone/bad.cfg" : "bad.cfg");
         switch (c.kind) {
         case Unreadable::Folder: fs::create_directory(path); break;
+        case Unreadable::FolderGone: break;
 #ifndef _WIN32
         case Unreadable::Fifo: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << c.what; break;
 #endif

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ConfigTestSupport.h"
@@ -124,7 +125,9 @@ TEST_F(ProfileFileTest, SaveThroughASymbolicLinkReplacesTheLinkedFile) {
 
 TEST_F(ProfileFileTest, LoadTellsMissingFromUnreadable) {
     EXPECT_TRUE(LoadProfile(folder_ / "none.cfg").ok()) << "a missing file reads as empty";
-    EXPECT_TRUE(LoadProfile(folder_ / "gone" / "none.cfg").ok()) << "a missing folder reads as empty";
+    const LoadResult unreachable = LoadProfile(folder_ / "gone" / "none.cfg");
+    ASSERT_FALSE(unreachable.ok()) << "a path whose folder is gone must not read as all defaults";
+    EXPECT_EQ(unreachable.error().errorNumber, ENOENT);
 
     const LoadResult folder = LoadProfile(folder_);
     ASSERT_FALSE(folder.ok()) << "a folder is no configuration file";
@@ -246,6 +249,69 @@ TEST_F(ProfileFileTest, LoadAndSaveOfALockedFileFail) {
     }
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(Entries(folder_), std::vector<std::string>{"held.cfg"}) << "no temporary file may stay";
+}
+
+// A virus scanner or a backup program that holds the file for a moment: Open and Save wait it out.
+TEST_F(ProfileFileTest, AShortHoldByAnotherProgramIsWaitedOut) {
+    const fs::path path = folder_ / "scanned.cfg";
+    WriteBytes(path, "[switch_0]\r\nmode=3\r\n");
+    for (const char* step : {"load", "save"}) {
+        test::LockedFile lock(path);
+        ASSERT_TRUE(lock.held()) << "cannot hold the file open";
+        std::thread release([&lock] {
+            ::Sleep(300);
+            lock.Release();
+        });
+        const bool ok = std::string(step) == "load" ? LoadProfile(path).ok() : SaveExample(path).ok();
+        release.join();
+        EXPECT_TRUE(ok) << step << " failed on a hold of 300 ms";
+    }
+    EXPECT_EQ(ReadBytes(path), kExampleFile);
+}
+
+// ReplaceFileW keeps what the replaced file had: its attributes and its creation time.
+TEST_F(ProfileFileTest, SaveKeepsTheFilesAttributesAndCreationTime) {
+    const fs::path path = folder_ / "kept.cfg";
+    WriteBytes(path, "; site\r\n");
+    const FILETIME created{0x12345678, 0x01D00000};  // in 2014
+    {
+        HANDLE file = ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        ASSERT_TRUE(::SetFileTime(file, &created, nullptr, nullptr));
+        ::CloseHandle(file);
+    }
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+
+    const SaveResult saved = SaveExample(path);
+    ASSERT_TRUE(saved.ok()) << saved.error().Message();
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_TRUE(data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) << "the file lost its hidden attribute";
+    EXPECT_EQ(::CompareFileTime(&data.ftCreationTime, &created), 0) << "the file lost its creation time";
+    EXPECT_EQ(ReadBytes(path), "; site\r\n" + std::string(kExampleFile));
+}
+
+// A path longer than MAX_PATH (260 characters), as deep project folders make them.
+TEST_F(ProfileFileTest, PathsPastMaxPathLoadAndSave) {
+    const std::wstring base = L"\\\\?\\" + fs::absolute(folder_).make_preferred().wstring();
+    std::wstring folder = base;
+    for (int level = 0; level < 6; ++level) {
+        folder += L"\\" + std::wstring(50, static_cast<wchar_t>(L'a' + level));
+        ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr)) << "cannot make level " << level;
+    }
+    const fs::path path = fs::absolute(folder_) / fs::path(folder.substr(folder.find(L"\\aaaa") + 1)) / "deep.cfg";
+    ASSERT_GT(path.wstring().size(), 300u);
+    const SaveResult saved = SaveExample(path);
+    ASSERT_TRUE(saved.ok()) << saved.error().Message();
+    const SaveResult again = SaveExample(path);  // now over an existing file
+    ASSERT_TRUE(again.ok()) << again.error().Message();
+    LoadResult loaded = LoadProfile(path);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().Message();
+    EXPECT_EQ(loaded.document().Serialize(), kExampleFile);
+    // The temporary folder's removal does not reach this deep.
+    ::DeleteFileW((folder + L"\\deep.cfg").c_str());
+    for (std::wstring level = folder; level.size() > base.size(); level.resize(level.rfind(L'\\')))
+        ::RemoveDirectoryW(level.c_str());
 }
 #endif
 
