@@ -51,6 +51,9 @@ public:
 
     // True while a dongle transfer runs (or one the user gave up on is still finishing).
     bool TransferBusy() const { return worker_ && worker_->Busy(); }
+    // Once the window is gone: waits at most `limit` for dongle calls still running; false when
+    // one of them hangs.
+    [[nodiscard]] bool FinishTransfers(std::chrono::milliseconds limit) { return !worker_ || worker_->Finish(limit); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

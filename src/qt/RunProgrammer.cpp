@@ -2,9 +2,12 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
 #include "PendrelVersion.h"
 #include "app/PendrelProgrammerApp.h"
 #include "app/lang/LanguageLibrary.h"
+#include "device/TransferWorker.h"
 #include "qt/MainDialogView.h"
 #include "qt/Pictures.h"
 
@@ -21,6 +24,7 @@ public:
         view_.show();
         return view_.exec();
     }
+    [[nodiscard]] bool FinishTransfers(std::chrono::milliseconds limit) { return view_.FinishTransfers(limit); }
 
 private:
     MainDialogView view_;
@@ -40,8 +44,13 @@ void SetUpApplication()
 int RunProgrammer(DongleKit& kit)
 {
     QtModalRunner runner;
-    CPendrelProgrammerApp app(runner, kit, {&UserDefaultUiLanguage, GetModuleDirectory()});
-    app.InitInstance();
+    {
+        CPendrelProgrammerApp app(runner, kit, {&UserDefaultUiLanguage, GetModuleDirectory()});
+        app.InitInstance();
+    }
+    // The window is gone. A dongle call that never returns must not keep the program alive
+    // holding the dongle: end at once, without waiting for it (nothing is left to save).
+    if (!runner.FinishTransfers(kTransferFinishLimit)) std::_Exit(0);
     return 0;
 }
 

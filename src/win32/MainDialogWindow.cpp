@@ -73,10 +73,9 @@ INT_PTR MainDialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_CLOSE:
         if (transferring_ || inHandler_) {
-            closeRequested_ = true;  // a transfer gives up; the dialog closes after its handler
-            transferCancelled_ = transferring_;
+            RequestClose();  // a transfer gives up; the dialog closes after its handler
         } else if (!ending_) {
-            dialog_->OnClose();
+            CloseNow();
             AfterHandler();
         }
         return TRUE;
@@ -165,7 +164,7 @@ void MainDialogWindow::AfterHandler()
     Mirror();
     if (closeRequested_) {
         closeRequested_ = false;
-        dialog_->OnClose();
+        CloseNow();
     }
 }
 

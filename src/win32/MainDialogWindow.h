@@ -5,6 +5,7 @@
 // dialog's host for everything modal: message boxes, file dialogs, the About box, the busy cursor,
 // progress, and the transfers, which run on a worker thread while this window's messages go on.
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,10 @@ public:
     // Runs `dialog` modally (its OnInitDialog included); returns its result.
     int Run(CPendrelProgrammerDlg& dialog);
 
+    // Once the window is gone: waits at most `limit` for dongle calls still running; false when
+    // one of them hangs.
+    [[nodiscard]] bool FinishTransfers(std::chrono::milliseconds limit) { return transfers_.Finish(limit); }
+
     // DialogHost
     void MessageBox(const std::string& text, const std::string& caption, unsigned type) override;
     std::optional<std::filesystem::path> AskForFile(const FileDialogOptions& options) override;
@@ -51,6 +56,10 @@ private:
     void MirrorList(int id, HWND list);
     void SetMenuOfDialog();
     bool BlockedDuringTransfer(const MSG& message) const;
+    void MirrorIfChanged();
+    void RequestClose();
+    void CloseNow();
+    bool GivesUpWaiting() const;
 
     HINSTANCE instance_;
     HWND window_ = nullptr;
@@ -62,6 +71,9 @@ private:
     std::map<int, int> shownIcons_;
     std::unique_ptr<ProgressWindow> progress_;
     TransferThread transfers_;
+    std::uint64_t mirroredRevision_ = ~std::uint64_t{0};
+    bool closing_ = false;          // the dialog's OnClose runs: its calls wait until closeDeadline_
+    ULONGLONG closeDeadline_ = 0;   // set when the user asks to close, 0 before
     bool busy_ = false;
     bool transferring_ = false;
     bool inHandler_ = false;

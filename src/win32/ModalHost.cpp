@@ -12,8 +12,18 @@
 
 namespace pendrel::win32 {
 
+namespace {
+
+// How long a closed window waits for the dongle's call still running and the dongle's close:
+// longer than the kit's 1000 ms read time-out, so only a call that hangs is left behind.
+constexpr ULONGLONG kCloseWaitMs = 2000;
+
+}  // namespace
+
 void MainDialogWindow::MessageBox(const std::string& text, const std::string& caption, unsigned type)
 {
+    // The user closed the window during the command: a call given up on is no failure to report.
+    if (closeRequested_ || closing_) return;
     Mirror();  // what the handler changed before the box shows while it is open
     ::MessageBoxW(window_, Widen(text).c_str(), Widen(caption).c_str(), type);
 }
@@ -86,13 +96,45 @@ bool MainDialogWindow::BlockedDuringTransfer(const MSG& message) const
            m == WM_COMMAND || m == BM_CLICK;
 }
 
+void MainDialogWindow::MirrorIfChanged()
+{
+    const std::uint64_t revision = dialog_->controls().Revision() * 2 + (dialog_->dongleConnected() ? 1 : 0);
+    if (revision == mirroredRevision_) return;
+    mirroredRevision_ = revision;
+    Mirror();
+}
+
+void MainDialogWindow::RequestClose()
+{
+    closeRequested_ = true;
+    transferCancelled_ = transferring_;
+    if (transferring_ && closeDeadline_ == 0) closeDeadline_ = ::GetTickCount64() + kCloseWaitMs;
+}
+
+void MainDialogWindow::CloseNow()
+{
+    // The dongle is closed after any call still running; the window waits for that, but not for
+    // a call that hangs.
+    if (closeDeadline_ == 0) closeDeadline_ = ::GetTickCount64() + kCloseWaitMs;
+    closing_ = true;
+    dialog_->OnClose();
+    closing_ = false;
+}
+
+bool MainDialogWindow::GivesUpWaiting() const
+{
+    if (closing_) return ::GetTickCount64() >= closeDeadline_;
+    return closeRequested_ || transferCancelled_ || (progress_ && progress_->cancelled());
+}
+
 bool MainDialogWindow::RunTransfer(const std::function<void()>& work)
 {
-    if (!window_) {  // before the window exists, and after it is gone
-        work();
+    const auto job = transfers_.Submit(work);
+    if (!window_) {  // before the window exists, and after it is gone: nothing to keep alive
+        ::WaitForSingleObject(job->done(), INFINITE);
         return true;
     }
-    const auto job = transfers_.Submit(work);
+    MirrorIfChanged();  // each step shows as it happens: the dongle's icon and serial during the scan
     const bool wasTransferring = transferring_;
     transferring_ = true;
     transferCancelled_ = false;
@@ -102,9 +144,11 @@ bool MainDialogWindow::RunTransfer(const std::function<void()>& work)
             ran = true;
             break;
         }
-        if (closeRequested_ || transferCancelled_ || (progress_ && progress_->cancelled())) break;
+        if (GivesUpWaiting()) break;
         HANDLE done = job->done();
-        const DWORD woke = ::MsgWaitForMultipleObjectsEx(1, &done, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        const ULONGLONG now = ::GetTickCount64();
+        const DWORD wait = !closing_ ? INFINITE : closeDeadline_ > now ? static_cast<DWORD>(closeDeadline_ - now) : 0;
+        const DWORD woke = ::MsgWaitForMultipleObjectsEx(1, &done, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (woke == WAIT_OBJECT_0) {
             ran = true;
             break;

@@ -1,9 +1,11 @@
 #include "win32/RunProgrammer.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include "app/PendrelProgrammerApp.h"
 #include "app/lang/LanguageLibrary.h"
+#include "device/TransferWorker.h"
 #include "win32/MainDialogWindow.h"
 #include "win32/WideText.h"
 
@@ -16,6 +18,7 @@ public:
     explicit Win32ModalRunner(HINSTANCE instance) : window_(instance) {}
     DialogHost& Host() override { return window_; }
     int RunModal(CPendrelProgrammerDlg& dialog) override { return window_.Run(dialog); }
+    [[nodiscard]] bool FinishTransfers(std::chrono::milliseconds limit) { return window_.FinishTransfers(limit); }
 
 private:
     MainDialogWindow window_;
@@ -39,9 +42,18 @@ int RunProgrammer(HINSTANCE instance, DongleKit& kit)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_LINK_CLASS};
     ::InitCommonControlsEx(&controls);
+    // The file dialogs and the About box's link use COM (shell extensions among them), which
+    // wants a single-threaded apartment on the window's thread.
+    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     Win32ModalRunner runner(instance);
-    CPendrelProgrammerApp app(runner, kit, {&UserDefaultUiLanguage, GetModuleDirectory()});
-    app.InitInstance();
+    {
+        CPendrelProgrammerApp app(runner, kit, {&UserDefaultUiLanguage, GetModuleDirectory()});
+        app.InitInstance();
+    }
+    // The window is gone. A dongle call that never returns must not keep the program alive
+    // holding the dongle: end at once, without waiting for it (nothing is left to save).
+    if (!runner.FinishTransfers(kTransferFinishLimit)) ::TerminateProcess(::GetCurrentProcess(), 0);
+    if (SUCCEEDED(com)) ::CoUninitialize();
     return 0;
 }
 

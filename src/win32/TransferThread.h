@@ -4,6 +4,7 @@
 // window's messages. A call that the window gave up on still runs to its end, and the next one
 // waits for it.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -39,6 +40,9 @@ public:
         worker_.Post(work, [job] { ::SetEvent(job->done()); });
         return job;
     }
+
+    // For the end of the program; see TransferWorker::Finish.
+    [[nodiscard]] bool Finish(std::chrono::milliseconds limit) { return worker_.Finish(limit); }
 
 private:
     TransferWorker worker_;  // waits for the calls still queued when the window goes
