@@ -1,5 +1,9 @@
 #include "win32/UsbGateKit.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include "app/lang/LanguageLibrary.h"
 #include "win32/usbgate/UsbGateAbi.h"
 
@@ -35,11 +39,12 @@ public:
     int DongleCount() override { return calls_.count(); }
     void DongleSerial(DongleHandle handle, wchar_t* buffer) override
     {
-        // The library may leave the text unterminated: the last character is always a zero.
-        wchar_t serial[kSerialBufferLength] = {};
-        calls_.serial(handle, serial);
-        serial[kSerialBufferLength - 1] = L'\0';
-        std::copy(serial, serial + kSerialBufferLength, buffer);
+        // The library is promised 10 characters, but a faulty one may write past them or leave
+        // the text unterminated: it gets ample room, and at most 9 characters are kept.
+        std::array<wchar_t, kSerialRoom> serial{};
+        calls_.serial(handle, serial.data());
+        const auto end = std::find(serial.begin(), serial.begin() + (kSerialBufferLength - 1), L'\0');
+        std::fill(std::copy(serial.begin(), end, buffer), buffer + kSerialBufferLength, L'\0');
     }
     std::uint16_t DongleProductId(DongleHandle handle) override { return calls_.productId(handle); }
     int DongleWrite(DongleHandle handle, int pipe, const std::uint8_t* report, int length) override
@@ -53,6 +58,8 @@ public:
     void DongleClose(DongleHandle handle) override { calls_.close(handle); }
 
 private:
+    static constexpr std::size_t kSerialRoom = 256;
+
     HMODULE library_;
     Calls calls_;
 };
@@ -67,6 +74,42 @@ bool Bind(HMODULE library, int ordinal, Fn& fn, int& missing)
     }
     fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(address));
     return true;
+}
+
+#if defined(__x86_64__) || defined(_M_X64)
+constexpr WORD kOwnMachine = IMAGE_FILE_MACHINE_AMD64;
+#elif defined(__i386__) || defined(_M_IX86)
+constexpr WORD kOwnMachine = IMAGE_FILE_MACHINE_I386;
+#elif defined(__aarch64__) || defined(_M_ARM64)
+constexpr WORD kOwnMachine = IMAGE_FILE_MACHINE_ARM64;
+#endif
+
+// True when `file` is a Windows library made for another processor (a 32-bit one beside a
+// 64-bit program): its PE header says so. Anything else, readable or not, is not.
+bool IsForeignLibrary(const std::filesystem::path& file)
+{
+    const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const auto readAt = [handle](LONG offset, void* into, DWORD size) {
+        DWORD got = 0;
+        return ::SetFilePointer(handle, offset, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+               ::ReadFile(handle, into, size, &got, nullptr) && got == size;
+    };
+    std::array<unsigned char, 0x40> dos{};
+    std::array<unsigned char, 6> pe{};
+    bool foreign = false;
+    if (readAt(0, dos.data(), dos.size()) && dos[0] == 'M' && dos[1] == 'Z') {
+        std::uint32_t at = 0;
+        std::memcpy(&at, dos.data() + 0x3C, sizeof at);
+        if (at <= 0x10000000 && readAt(static_cast<LONG>(at), pe.data(), pe.size()) &&
+            std::memcmp(pe.data(), "PE\0\0", 4) == 0) {
+            const WORD machine = static_cast<WORD>(pe[4] | (pe[5] << 8));
+            foreign = machine != kOwnMachine;
+        }
+    }
+    ::CloseHandle(handle);
+    return foreign;
 }
 
 }  // namespace
@@ -91,22 +134,38 @@ std::variant<std::unique_ptr<DongleKit>, UsbGateError> BindUsbGateKit(HMODULE li
     return std::make_unique<UsbGateKit>(library, calls);
 }
 
-std::variant<std::unique_ptr<DongleKit>, UsbGateError> LoadUsbGateKit()
+std::vector<std::filesystem::path> UsbGateFolders()
 {
-    const HMODULE library = ::LoadLibraryExW(ug::kLibraryName, nullptr,
-                                             LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (!library) {
-        const DWORD code = ::GetLastError();
-        const std::filesystem::path folder = GetModuleDirectory();
-        if (code == ERROR_MOD_NOT_FOUND || code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
-            return UsbGateError{UsbGateError::Kind::Missing, 0, code, folder};
-        const auto kind = code == ERROR_BAD_EXE_FORMAT ? UsbGateError::Kind::WrongArchitecture
-                                                       : UsbGateError::Kind::NotLoadable;
-        return UsbGateError{kind, 0, code, folder / ug::kLibraryName};
+    std::vector<std::filesystem::path> folders{GetModuleDirectory()};
+    std::array<wchar_t, MAX_PATH> system{};
+    const UINT length = ::GetSystemDirectoryW(system.data(), static_cast<UINT>(system.size()));
+    if (length > 0 && length < system.size()) folders.emplace_back(std::wstring(system.data(), length));
+    return folders;
+}
+
+std::variant<std::unique_ptr<DongleKit>, UsbGateError> LoadUsbGateKit(const std::vector<std::filesystem::path>& folders)
+{
+    for (const std::filesystem::path& folder : folders) {
+        const std::filesystem::path file = folder / ug::kLibraryName;
+        if (::GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            const DWORD code = ::GetLastError();
+            if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) continue;
+            return UsbGateError{UsbGateError::Kind::NotLoadable, 0, code, file};  // there, but hidden from us
+        }
+        // By its full path, so that no other usbgate.dll is taken; what it needs itself comes
+        // from its own folder, the program's or the system folder.
+        const HMODULE library = ::LoadLibraryExW(file.c_str(), nullptr,
+                                                 LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+        if (!library) {
+            const DWORD code = ::GetLastError();
+            const auto kind = IsForeignLibrary(file) ? UsbGateError::Kind::WrongArchitecture
+                                                     : UsbGateError::Kind::NotLoadable;
+            return UsbGateError{kind, 0, code, file};
+        }
+        return BindUsbGateKit(library, file);
     }
-    wchar_t name[MAX_PATH * 4] = {};
-    const DWORD length = ::GetModuleFileNameW(library, name, MAX_PATH * 4);
-    return BindUsbGateKit(library, std::filesystem::path(std::wstring(name, length)));
+    const std::filesystem::path first = folders.empty() ? GetModuleDirectory() : folders.front();
+    return UsbGateError{UsbGateError::Kind::Missing, 0, ERROR_FILE_NOT_FOUND, first};
 }
 
 }  // namespace pendrel::win32

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -23,8 +24,15 @@ struct UsbGateError {
     std::filesystem::path where;  // the library's file, or the program's folder when it is missing
 };
 
-// Loads usbgate.dll from the program's folder or the system folder and binds its eight ordinals.
-[[nodiscard]] std::variant<std::unique_ptr<DongleKit>, UsbGateError> LoadUsbGateKit();
+// Where the library may lie, in the loader's order: the program's folder, then the system folder.
+[[nodiscard]] std::vector<std::filesystem::path> UsbGateFolders();
+
+// Loads usbgate.dll from the first of `folders` that holds an entry of that name, and binds its
+// eight ordinals. Missing only when none of them holds one: a file that is there but cannot be
+// used (not a library, another architecture, a library it needs is missing, an ordinal missing)
+// is an error that names it, never taken for an absent one.
+[[nodiscard]] std::variant<std::unique_ptr<DongleKit>, UsbGateError> LoadUsbGateKit(
+    const std::vector<std::filesystem::path>& folders = UsbGateFolders());
 
 // Binds the eight ordinals of an already loaded library; takes ownership of `library` (it is
 // freed when the kit goes, or at once on an error). `file` names it in an error.

@@ -105,6 +105,11 @@ std::wstring ProgramUnderTest::RowText(int listId, int row) const
     return text;
 }
 
+HICON ProgramUnderTest::Icon(int id) const
+{
+    return reinterpret_cast<HICON>(::SendMessageW(Control(id), STM_GETICON, 0, 0));
+}
+
 void ProgramUnderTest::Click(int id) const { ::PostMessageW(Control(id), BM_CLICK, 0, 0); }
 
 void ProgramUnderTest::Choose(int listId, int row) const
@@ -162,9 +167,16 @@ bool ProgramUnderTest::Responsive() const
     return ::SendMessageTimeoutW(dialog_, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 1000, &length) != 0;
 }
 
-int ProgramUnderTest::WaitForExit()
+bool ProgramUnderTest::MessageBoxShown() const
 {
-    if (::WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0) return -1;
+    Search search{process_.dwProcessId, kMessageCaption, nullptr, nullptr};
+    ::EnumWindows(&Visit, reinterpret_cast<LPARAM>(&search));
+    return search.found != nullptr;
+}
+
+int ProgramUnderTest::WaitForExit(int milliseconds)
+{
+    if (::WaitForSingleObject(process_.hProcess, static_cast<DWORD>(milliseconds)) != WAIT_OBJECT_0) return -1;
     DWORD code = 0;
     ::GetExitCodeProcess(process_.hProcess, &code);
     return static_cast<int>(code);

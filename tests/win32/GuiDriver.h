@@ -26,6 +26,7 @@ public:
     bool Checked(int id) const;
     int Selected(int listId) const;
     std::wstring RowText(int listId, int row) const;
+    HICON Icon(int id) const;                     // what an icon control shows
 
     void Click(int id) const;                     // BM_CLICK
     void Choose(int listId, int row) const;       // CB_SETCURSEL, then CBN_SELCHANGE to the dialog
@@ -41,8 +42,10 @@ public:
     bool Responsive() const;
     // Asks the dialog to close, as the title bar's close box does.
     void Close() const { ::PostMessageW(dialog_, WM_CLOSE, 0, 0); }
-    // Waits for the program to end; its exit code, or -1 when it did not end.
-    int WaitForExit();
+    // True when a message box of the program shows now.
+    bool MessageBoxShown() const;
+    // Waits at most `milliseconds` for the program to end; its exit code, or -1 when it did not end.
+    int WaitForExit(int milliseconds = 20000);
 
 private:
     HWND Control(int id) const { return ::GetDlgItem(dialog_, id); }

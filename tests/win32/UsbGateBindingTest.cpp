@@ -1,17 +1,21 @@
 // The kit library bound by ordinal: a library that is not there (also when one lies in the current
-// folder), one that lacks an ordinal, and our own usbgate.dll on the simulated kit. This test
-// program lives in a folder without usbgate.dll.
+// folder), files that are there but cannot serve, one that lacks an ordinal, one that writes too
+// long a serial number, and our own usbgate.dll on the simulated kit. This test program lives in a
+// folder without usbgate.dll.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/LanguageFrame.h"
 #include "device/ProductIds.h"
 #include "win32/UsbGateKit.h"
 #include "win32/UsbGateMessage.h"
+#include "support/TempDir.h"
 
 namespace pendrel::win32 {
 namespace {
@@ -47,6 +51,87 @@ TEST(UsbGateBinding, MissingLibraryIsNotTakenFromTheCurrentFolder)
         EXPECT_NE(text.find(std::string(folder.begin(), folder.end())), std::string::npos)
             << "language " << c.language << ": the message must name the program's folder: " << text;
     }
+}
+
+// What lies in the program's folder and in the system folder, and what the program makes of it: only
+// when neither holds a usbgate.dll is the library missing; any file of that name that cannot serve
+// is named with its folder.
+TEST(UsbGateBinding, AFileThatIsThereButCannotServeIsNamedNotTakenForAMissingOne)
+{
+    enum class Put { Nothing, Text, Foreign, NeedsAbsent, Partial, Sim };
+    using Kind = UsbGateError::Kind;
+    struct Case {
+        const char* what;
+        Put inProgramFolder, inSystemFolder;
+        std::optional<Kind> error;  // none: the kit is bound
+        unsigned long code;         // the loader's code, when it matters
+        const char* named;          // the error names this, under the case's folder
+    };
+    const Case cases[] = {
+        {"nothing in either folder", Put::Nothing, Put::Nothing, Kind::Missing, 0, "program"},
+        {"a text file, with a good library in the system folder", Put::Text, Put::Sim, Kind::NotLoadable, 0,
+         "program/usbgate.dll"},
+        {"a library for 32-bit Windows", Put::Foreign, Put::Nothing, Kind::WrongArchitecture, 0, "program/usbgate.dll"},
+        {"a library that needs one that is missing", Put::NeedsAbsent, Put::Nothing, Kind::NotLoadable,
+         ERROR_MOD_NOT_FOUND, "program/usbgate.dll"},
+        {"a library without the write call, in the system folder", Put::Nothing, Put::Partial, Kind::MissingOrdinal,
+         0, "system/usbgate.dll"},
+        {"our library in the system folder", Put::Nothing, Put::Sim, std::nullopt, 0, ""},
+    };
+    // A PE header that says i386: a 32-bit library as far as anyone looks.
+    std::string foreign(0x200, '\0');
+    foreign[0] = 'M', foreign[1] = 'Z', foreign[0x3C] = '\x80';
+    foreign.replace(0x80, 6, std::string("PE\0\0\x4C\x01", 6));
+
+    const test::TempDir root;
+    int index = 0;
+    for (const Case& c : cases) {
+        const fs::path program = root.path() / std::to_string(++index) / "program";
+        const fs::path system = root.path() / std::to_string(index) / "system";
+        for (const auto& [folder, put] : {std::pair{program, c.inProgramFolder}, std::pair{system, c.inSystemFolder}}) {
+            fs::create_directories(folder);
+            const fs::path file = folder / "usbgate.dll";
+            switch (put) {
+            case Put::Nothing: break;
+            case Put::Text: std::ofstream(file) << "not a library\n"; break;
+            case Put::Foreign: std::ofstream(file, std::ios::binary) << foreign; break;
+            case Put::NeedsAbsent: fs::copy_file(PENDREL_NEEDS_ABSENT_USBGATE, file); break;
+            case Put::Partial: fs::copy_file(PENDREL_PARTIAL_USBGATE, file); break;
+            case Put::Sim: fs::copy_file(PENDREL_SIM_USBGATE, file); break;
+            }
+        }
+        auto bound = LoadUsbGateKit({program, system});
+        const auto* error = std::get_if<UsbGateError>(&bound);
+        if (!c.error) {
+            EXPECT_EQ(error, nullptr) << c.what << ": not bound";
+            continue;
+        }
+        ASSERT_NE(error, nullptr) << c.what << ": bound";
+        EXPECT_EQ(error->kind, *c.error) << c.what;
+        if (c.code != 0) {
+            EXPECT_EQ(error->code, c.code) << c.what;
+        }
+        const fs::path expected = (root.path() / std::to_string(index) / c.named).make_preferred();
+        EXPECT_EQ(error->where.lexically_normal(), expected.lexically_normal()) << c.what << ": the message must name the file where it lies";
+        const std::string text = UsbGateErrorText(*error, LanguageFrame(1033, {}));
+        const std::u8string named = expected.u8string();
+        EXPECT_NE(text.find(std::string(named.begin(), named.end())), std::string::npos) << c.what << ": " << text;
+    }
+}
+
+TEST(UsbGateBinding, ASerialNumberWrittenPastItsTenCharactersIsCutToNine)
+{
+    const fs::path faulty = PENDREL_HANGING_USBGATE;
+    HMODULE library = ::LoadLibraryExW(faulty.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    ASSERT_NE(library, nullptr) << "cannot load " << faulty;
+    auto bound = BindUsbGateKit(library, faulty);
+    const auto kit = KitOf(bound);
+    ASSERT_NE(kit, nullptr);
+    wchar_t serial[kSerialBufferLength + 1];
+    std::fill(std::begin(serial), std::end(serial), L'#');
+    kit->DongleSerial(kit->DongleOpen(), serial);
+    EXPECT_EQ(std::wstring(serial), L"OVERLONG1");
+    EXPECT_EQ(serial[kSerialBufferLength], L'#') << "the caller's buffer was overrun";
 }
 
 TEST(UsbGateBinding, LibraryWithoutAnOrdinalIsRefusedByName)
