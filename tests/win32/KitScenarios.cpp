@@ -72,10 +72,13 @@ void BrokenKit(const fs::path& programFolder, const fs::path& files)
 // -1 when the dialog stayed.
 int WaitForDialogToGo(ProgramUnderTest& program, int milliseconds)
 {
-    for (int waited = 0; waited <= milliseconds; waited += 20) {
-        Check(!program.MessageBoxShown(), "a message box showed after the window was closed");
-        if (program.MessageBoxShown()) program.AnswerMessageBox();
-        if (!::IsWindow(program.dialog())) return waited;
+    const ULONGLONG start = ::GetTickCount64();
+    for (ULONGLONG now = start; now - start <= static_cast<ULONGLONG>(milliseconds); now = ::GetTickCount64()) {
+        if (program.MessageBoxShown()) {
+            Check(false, "a message box showed after the window was closed");
+            program.AnswerMessageBox();
+        }
+        if (!::IsWindow(program.dialog())) return static_cast<int>(now - start);
         ::Sleep(20);
     }
     return -1;
@@ -101,8 +104,10 @@ void HungKit(const fs::path& programFolder, const fs::path& files)
     const int gone = WaitForDialogToGo(program, 10000);
     Check(gone >= 0, "the window stayed after it was closed");
     if (gone < 0) return;
-    std::printf("window gone %d ms after the close\n", gone);
+    const ULONGLONG windowGone = ::GetTickCount64();
     Check(program.WaitForExit(2000) == 0, "the program still ran 2 s after its window was gone");
+    std::printf("window gone %d ms after the close; program ended %llu ms after the window\n", gone,
+                ::GetTickCount64() - windowGone);
 }
 
 // A slow dongle (each report takes 300 ms): the window closed during Write shows no message of
