@@ -1,6 +1,6 @@
 // pendrel-cli.exe as a program of its own on Windows: arguments in UTF-16, so files named in any
-// language open and are named rightly in its output; Ctrl-Break, the console event one process
-// can send another, ends a waiting production line cleanly, as SIGINT does on POSIX.
+// language open and are named rightly in its output; Ctrl-C in its console ends a waiting
+// production line cleanly, as SIGINT does on POSIX.
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -45,8 +45,8 @@ std::string ReadFile(const fs::path& path)
 class CliProcess {
 public:
     // Starts pendrel-cli.exe with `arguments` (each quoted) in `folder`, standard output and
-    // error into one pipe, in a process group of its own.
-    CliProcess(const std::vector<std::wstring>& arguments, const fs::path& folder)
+    // error into one pipe.
+    CliProcess(const std::vector<std::wstring>& arguments, const fs::path& folder, DWORD flags = 0)
     {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         HANDLE write = nullptr;
@@ -60,7 +60,7 @@ public:
         startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
         startup.hStdOutput = write;
         startup.hStdError = write;
-        started_ = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NEW_PROCESS_GROUP,
+        started_ = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags,
                                     nullptr, folder.c_str(), &startup, &process_) != 0;
         ::CloseHandle(write);
     }
@@ -101,6 +101,20 @@ private:
     bool started_ = false;
 };
 
+// Presses Ctrl-C in the console of process `id` (another console than this test's): attaches to
+// it for the moment, with Ctrl-C ignored here, and sends the event to every process there.
+bool PressCtrlC(DWORD id)
+{
+    ::FreeConsole();
+    if (!::AttachConsole(id)) return false;
+    ::SetConsoleCtrlHandler(nullptr, TRUE);
+    const bool sent = ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != 0;
+    ::Sleep(100);  // delivered on threads of their own; this one leaves the console after them
+    ::FreeConsole();
+    ::SetConsoleCtrlHandler(nullptr, FALSE);
+    return sent;
+}
+
 TEST(CliWindows, TheProgramAnswersHelpAndVersionWithoutADongle)
 {
     TempDir dir;
@@ -139,7 +153,7 @@ TEST(CliWindows, FilesNamedInAnyLanguageOpenAndAreNamedRightly)
     }
 }
 
-TEST(CliWindows, CtrlBreakEndsAWaitingProductionLineCleanly)
+TEST(CliWindows, CtrlCEndsAWaitingProductionLineCleanly)
 {
     TempDir dir;
     const fs::path config = dir.path() / Utf8Path("Łódź.cfg");
@@ -147,12 +161,12 @@ TEST(CliWindows, CtrlBreakEndsAWaitingProductionLineCleanly)
     std::ofstream(config, std::ios::binary) << kConfig;
     CliProcess line({L"--simulate", L"--bridge", L"none", L"write", config.wstring(), L"--repeat", L"--log",
                      log.wstring(), L"--poll", L"20"},
-                    dir.path());
+                    dir.path(), CREATE_NEW_CONSOLE);
     ASSERT_TRUE(line.started());
-    // Wait until the line has started (its log has the header), then press Ctrl-Break.
+    // Wait until the line has started (its log has the header), then press Ctrl-C in its console.
     for (int i = 0; i < 250 && !fs::exists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, line.id())) << "error " << ::GetLastError();
+    ASSERT_TRUE(PressCtrlC(line.id())) << "error " << ::GetLastError();
     EXPECT_EQ(line.Status(), 0u) << "the line did not end by itself: " << line.Output();
     EXPECT_EQ(ReadFile(log), "time,dongle,bridge,before,written,verified,message\n");
 }
