@@ -15,8 +15,10 @@ std::atomic<bool> interrupted{false};
 
 BOOL WINAPI OnConsoleEvent(DWORD event)
 {
-    interrupted = true;
-    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;  // the line ends by itself
+    const bool again = interrupted.exchange(true);
+    // The first Ctrl-C lets the line end by itself; a second one goes on to Windows' own
+    // handler, which ends the program at once, as it would without us.
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return again ? FALSE : TRUE;
     // The console is closing, or the user logs off, or Windows shuts down: Windows ends the
     // process as soon as this handler returns. Held here, the line finishes its current bridge
     // and logs it, and the process ends when the main thread returns (or when Windows' time
