@@ -164,10 +164,13 @@ TEST(CliWindows, CtrlCEndsAWaitingProductionLineCleanly)
                     dir.path(), CREATE_NEW_CONSOLE);
     ASSERT_TRUE(line.started());
     // Wait until the line has started (its log has the header), then press Ctrl-C in its console.
-    for (int i = 0; i < 250 && !fs::exists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A new console takes Wine a while on a busy machine.
+    for (int i = 0; i < 1500 && !fs::exists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(log)) << "the line did not start";
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_TRUE(PressCtrlC(line.id())) << "error " << ::GetLastError();
-    EXPECT_EQ(line.Status(), 0u) << "the line did not end by itself: " << line.Output();
+    const DWORD status = line.Status();
+    EXPECT_EQ(status, 0u) << "the line did not end by itself (status 0x" << std::hex << status << "): " << line.Output();
     EXPECT_EQ(ReadFile(log), "time,dongle,bridge,before,written,verified,message\n");
 }
 
