@@ -79,7 +79,8 @@ public:
     bool started() const { return started_; }
     DWORD id() const { return process_.dwProcessId; }
 
-    // Everything it writes until it ends, and its exit status (or 259 when it did not end).
+    // Everything it writes until it ends, and its exit status (or 259 when it did not end in
+    // time; it is ended then, so its output can be read).
     std::string Output()
     {
         std::string output;
@@ -91,7 +92,10 @@ public:
     DWORD Status(DWORD waitMs = 20000)
     {
         DWORD status = STILL_ACTIVE;
-        if (::WaitForSingleObject(process_.hProcess, waitMs) == WAIT_OBJECT_0) ::GetExitCodeProcess(process_.hProcess, &status);
+        if (::WaitForSingleObject(process_.hProcess, waitMs) == WAIT_OBJECT_0)
+            ::GetExitCodeProcess(process_.hProcess, &status);
+        else
+            ::TerminateProcess(process_.hProcess, 99);
         return status;
     }
 
