@@ -1,6 +1,7 @@
 #pragma once
-// File names as pendrel-cli takes and shows them: UTF-8 text on every platform (on Windows the
-// narrow std::filesystem::path functions would use the ANSI code page instead).
+// File names as pendrel-cli takes and shows them: UTF-8 text on every platform. On Windows the
+// narrow std::filesystem::path functions take each byte for a character of the C locale, so
+// "Łódź.cfg" in UTF-8 would name a file of 11 other characters.
 
 #include <filesystem>
 #include <string>
