@@ -3,7 +3,13 @@
 ; Per user (no administrator rights, into the user's programs folder) or per machine (Program
 ; Files, for every user); a Start-menu entry and an uninstaller either way.
 
-Unicode true
+; The x86-64 installer runs on NSIS's 64-bit stub, so it is itself a 64-bit program (and runs
+; under wine64); the 32-bit one keeps the 32-bit stub.
+!if "${ARCH}" == "win64"
+  Target amd64-unicode
+!else
+  Unicode true
+!endif
 SetCompressor /SOLID lzma
 
 !define APPNAME "Pendrel Programmer"
@@ -62,6 +68,10 @@ Section "Program"
   File "${SOURCE}\german.dll"
   File "${SOURCE}\english.dll"
   File "${SOURCE}\README.txt"
+  ; Subfolders of the staged folder (the guide) come whole, whatever they hold.
+  !if /FileExists "${SOURCE}\guide\*"
+    File /r "${SOURCE}\guide"
+  !endif
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateDirectory "$SMPROGRAMS\${APPNAME}"
   CreateShortCut "$SMPROGRAMS\${APPNAME}\${APPNAME}.lnk" "$INSTDIR\pendrel-programmer.exe"
@@ -84,6 +94,8 @@ Section "Uninstall"
   Delete "$INSTDIR\german.dll"
   Delete "$INSTDIR\english.dll"
   Delete "$INSTDIR\README.txt"
+  ; Subfolders are the installer's own (nothing of the user's lives there).
+  RMDir /r "$INSTDIR\guide"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${APPNAME}\${APPNAME}.lnk"

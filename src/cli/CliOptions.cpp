@@ -7,6 +7,7 @@
 
 #include "app/lang/LanguageLibrary.h"
 #include "cli/HelpText.h"
+#include "cli/Utf8Path.h"
 
 namespace pendrel::cli {
 namespace {
@@ -97,7 +98,7 @@ bool Parser::CommandOption(std::string_view name, std::optional<std::string_view
     } else if (name == "--save" && takes({Command::Read})) {
         const auto value = Value(name, inlineValue);
         if (!value) return false;
-        options_.save = std::filesystem::path(std::string(*value));
+        options_.save = PathFromUtf8(*value);
     } else if (name == "--block" && takes({Command::Write})) {
         const auto value = Value(name, inlineValue);
         if (!value) return false;
@@ -111,7 +112,7 @@ bool Parser::CommandOption(std::string_view name, std::optional<std::string_view
     } else if (name == "--log" && takes({Command::Write})) {
         const auto value = Value(name, inlineValue);
         if (!value) return false;
-        options_.log = std::filesystem::path(std::string(*value));
+        options_.log = PathFromUtf8(*value);
     } else if ((name == "--count" || name == "--poll") && takes({Command::Write})) {
         const auto value = Value(name, inlineValue);
         if (!value) return false;
@@ -143,7 +144,7 @@ bool Parser::Positional(std::string_view word)
         return options_.block.has_value();
     }
     if ((command == Command::Write || command == Command::Verify || command == Command::Encode) && !options_.file) {
-        options_.file = std::filesystem::path(std::string(word));
+        options_.file = PathFromUtf8(word);
         return true;
     }
     error_ = "unexpected argument " + std::string(word);

@@ -3,6 +3,7 @@
 #include "MessageBoxTypes.h"
 #include "TextIds.h"
 #include "cli/Describe.h"
+#include "cli/Utf8Path.h"
 #include "panels/ConfigBlock.h"
 
 namespace pendrel::cli {
@@ -94,7 +95,7 @@ ExitStatus Read(Session& session)
             json.Add("message", session.Host().LastMessage());
             return session.Finish(kExitUsage, std::move(json));
         }
-        json.Add("saved", path->string());
+        json.Add("saved", Utf8Of(*path));
     }
     return session.Finish(kExitDone, std::move(json));
 }
@@ -104,7 +105,7 @@ ExitStatus Write(Session& session)
     const CliOptions& options = session.Options();
     JsonObject json = JsonFor(session);
     if (options.file) {
-        json.Add("file", options.file->string());
+        json.Add("file", Utf8Of(*options.file));
         if (const auto failed = session.OpenCommandFile(json)) return *failed;
     }
     const BridgeConfigBlock block =
@@ -129,7 +130,7 @@ ExitStatus Verify(Session& session)
 {
     const CliOptions& options = session.Options();
     JsonObject json = JsonFor(session);
-    json.Add("file", options.file->string());
+    json.Add("file", Utf8Of(*options.file));
     if (const auto failed = session.OpenCommandFile(json)) return *failed;
     const BridgeBlock expected = EncodeConfigBlock(session.Dialog().panels()).Bytes();
     json.Add("expected", BlockHex(expected));
@@ -144,7 +145,7 @@ ExitStatus Verify(Session& session)
     const bool same = found == expected;
     json.Add("found", BlockHex(found)).Add("verified", same);
     const std::string summary = "bridge " + AddressText(session.BridgeAddress()) + " holds " + Spaced(found) +
-                                ", " + options.file->string() + " gives " + Spaced(expected);
+                                ", " + Utf8Of(*options.file) + " gives " + Spaced(expected);
     if (!same) return session.Fail(kExitMismatch, summary + ": they differ", std::move(json));
     if (!options.json) session.Out() << "Bridge " << AddressText(session.BridgeAddress()) << ": " << Spaced(found) << ", as the file gives\n";
     return session.Finish(kExitDone, std::move(json));
@@ -166,7 +167,7 @@ ExitStatus Encode(Session& session)
 {
     const CliOptions& options = session.Options();
     JsonObject json = JsonFor(session);
-    json.Add("file", options.file->string());
+    json.Add("file", Utf8Of(*options.file));
     if (const auto failed = session.OpenCommandFile(json)) return *failed;
     const FunctionPanels& panels = session.Dialog().panels();
     const BridgeBlock bytes = EncodeConfigBlock(panels).Bytes();

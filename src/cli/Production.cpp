@@ -6,6 +6,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ProductionLog.h"
+#include "cli/Utf8Path.h"
 #include "device/I2cTransport.h"
 #include "panels/ConfigBlock.h"
 
@@ -58,14 +59,14 @@ ExitStatus Produce(Session& session)
 {
     const CliOptions& options = session.Options();
     JsonObject json;
-    json.Add("command", "write").Add("file", options.file->string());
+    json.Add("command", "write").Add("file", Utf8Of(*options.file));
     if (const auto failed = session.OpenCommandFile(json)) return *failed;
     const BridgeBlock written = EncodeConfigBlock(session.Dialog().panels()).Bytes();
     json.Add("block", BlockHex(written));
 
     ProductionLog log(*options.log);
     if (!log.ok())
-        return session.Fail(kExitUsage, options.log->string() + ": the log file cannot be written", std::move(json));
+        return session.Fail(kExitUsage, Utf8Of(*options.log) + ": the log file cannot be written", std::move(json));
 
     ExitStatus result = kExitDone;
     int bridges = 0;
@@ -91,7 +92,7 @@ ExitStatus Produce(Session& session)
         record.message = session.Host().LastMessage();
         // On disk before the next bridge starts, so a crash loses no record.
         if (!log.Append(record)) {
-            result = session.Fail(kExitUsage, options.log->string() + ": the log file cannot be written", JsonObject{});
+            result = session.Fail(kExitUsage, Utf8Of(*options.log) + ": the log file cannot be written", JsonObject{});
             break;
         }
         ++bridges;
@@ -101,7 +102,7 @@ ExitStatus Produce(Session& session)
         WaitUntilGone(session);
     }
     json.Add("bridges", bridges).Add("verified", verified).Add("failed", bridges - verified);
-    json.Add("log", options.log->string());
+    json.Add("log", Utf8Of(*options.log));
     return session.Finish(result, std::move(json));
 }
 

@@ -7,6 +7,7 @@
 #include "TextIds.h"
 #include "device/SerialText.h"
 #include "device/TraceKit.h"
+#include "cli/Utf8Path.h"
 #include "device/kits/sim/DemoOptions.h"
 
 namespace pendrel::cli {
@@ -53,7 +54,7 @@ Session::Session(const CliOptions& options, CliEnvironment& environment)
             if (*path == "-") {
                 trace = &env_.out;
             } else {
-                traceFile_.open(*path, std::ios::out | std::ios::trunc);
+                traceFile_.open(PathFromUtf8(*path), std::ios::out | std::ios::trunc);
                 if (!traceFile_) {
                     host_.Fail("cannot write the trace file " + *path);
                     return;
@@ -84,7 +85,7 @@ Session::~Session()
 ExitStatus Session::OpenConfig(const std::filesystem::path& path)
 {
     host_.Forget();
-    host_.SetMessagePrefix(path.string() + ": ");
+    host_.SetMessagePrefix(Utf8Of(path) + ": ");
     host_.AnswerNextFile(path);
     dialog_->OnOpenConfig();
     // The file dialog would not have let the user pick a file that is not there.
@@ -103,7 +104,7 @@ std::optional<ExitStatus> Session::OpenCommandFile(JsonObject& json)
 ExitStatus Session::SaveConfig(const std::filesystem::path& path)
 {
     host_.Forget();
-    host_.SetMessagePrefix(path.string() + ": ");
+    host_.SetMessagePrefix(Utf8Of(path) + ": ");
     host_.AnswerNextFile(path);
     dialog_->OnSaveConfig();
     host_.SetMessagePrefix({});

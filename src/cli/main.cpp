@@ -7,13 +7,15 @@
 
 #include "app/lang/LanguageLibrary.h"
 #include "cli/CliEnvironment.h"
+#include "cli/CommandLine.h"
 #include "cli/Terminal.h"
 #include "cli/RealKit.h"
 
 int main(int argc, char** argv)
 {
     using namespace pendrel;
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = cli::CommandLineArguments(argc, argv);
+    cli::UseUtf8Console();
     // Ctrl-C ends a production line after its current bridge; elsewhere it ends the program.
     if (std::find(arguments.begin(), arguments.end(), "--repeat") != arguments.end()) cli::CatchInterrupt();
 

@@ -1,10 +1,12 @@
 // --help, --version and the man page: every command and exit status documented; the
 // real program answers them without a dongle.
 
+#ifndef _WIN32
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -50,6 +52,8 @@ TEST(CliHelp, TheManPageNamesEveryCommandOptionAndExitStatus)
         EXPECT_NE(text.find(status), std::string::npos) << "exit status " << status;
 }
 
+// The program started as a process of its own; Windows has its counterparts in CliWindowsTest.cpp.
+#ifndef _WIN32
 TEST(CliHelp, TheProgramAnswersHelpAndVersionWithoutADongle)
 {
     for (const std::string args : {"--help", "--version", "decode 01FF0000"}) {
@@ -88,6 +92,7 @@ TEST(CliHelp, CtrlCEndsAWaitingProductionLineCleanly)
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "time,dongle,bridge,before,written,verified,message\n");
 }
+#endif
 
 }  // namespace
 }  // namespace pendrel::test

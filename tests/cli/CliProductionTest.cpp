@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliFixture.h"
+#include "cli/Json.h"
 #include "device/I2cTransport.h"
 
 namespace pendrel::test {
@@ -56,16 +57,16 @@ TEST(CliProduction, EveryBridgeOfTheLineGetsItsRecord)
 TEST(CliProduction, ABridgeGoneMidWriteIsATransferFailureAndTheLogAppends)
 {
     LineFixture cli;
-    std::ofstream(cli.Path("log.csv")) << "time,dongle,bridge,before,written,verified,message\nearlier line\n";
+    std::ofstream(cli.Path("log.csv"), std::ios::binary) << "time,dongle,bridge,before,written,verified,message\nearlier line\n";
     const CliRun run = cli.Produce("3A0A45FF:stays=4,00FF0000", {"--count", "2", "--json"});
     EXPECT_EQ(run.status, 5);
     EXPECT_EQ(ReadFile(cli.Path("log.csv")),
               "time,dongle,bridge,before,written,verified,message\nearlier line\n"
               "2026-12-15T12:00:00Z,PD0000042,0x20,3A0A45FF,340A4584,no,Error when transferring the settings\n"
               "2026-12-15T12:00:00Z,PD0000042,0x20,00FF0000,340A4584,yes,Transfer settings successfully\n");
-    EXPECT_EQ(run.out, "{\"command\": \"write\", \"file\": \"" + cli.Path("unit.cfg") +
-                           "\", \"block\": \"340A4584\", \"bridges\": 2, \"verified\": 1, \"failed\": 1, \"log\": \"" +
-                           cli.Path("log.csv") + "\", \"ok\": false, \"status\": 5}\n");
+    EXPECT_EQ(run.out, "{\"command\": \"write\", \"file\": " + cli::JsonString(cli.Path("unit.cfg")) +
+                           ", \"block\": \"340A4584\", \"bridges\": 2, \"verified\": 1, \"failed\": 1, \"log\": " +
+                           cli::JsonString(cli.Path("log.csv")) + ", \"ok\": false, \"status\": 5}\n");
 }
 
 TEST(CliProduction, CtrlCEndsAfterTheCurrentBridgeWithItsRecordWritten)
