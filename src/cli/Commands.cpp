@@ -2,6 +2,7 @@
 
 #include "MessageBoxTypes.h"
 #include "TextIds.h"
+#include "cli/ControlText.h"
 #include "cli/Describe.h"
 #include "panels/ConfigBlock.h"
 
@@ -61,7 +62,7 @@ ExitStatus Scan(Session& session)
     if (status == kExitDone) json.Add("bridge", session.BridgeAddress()); else json.Null("bridge");
     if (!session.Options().json) {
         std::ostream& out = session.Out();
-        out << "Dongle: model " << product << ", serial " << (serial.empty() ? "-" : serial) << " (1 attached)\n";
+        out << "Dongle: model " << product << ", serial " << (serial.empty() ? "-" : EscapeControls(serial)) << " (1 attached)\n";
         out << "ADDRESS  BUS   ANSWERS\n";
         for (std::uint8_t address : session.Answering()) {
             out << AddressText(address) << "     " << AddressText(address << 1) << "  "

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "cli/Commands.h"
+#include "cli/ControlText.h"
 #include "cli/ProductionLog.h"
 #include "device/I2cTransport.h"
 #include "panels/ConfigBlock.h"
@@ -89,7 +90,7 @@ ExitStatus Produce(Session& session)
         const WriteOutcome outcome = session.Dialog().WritePanels();
         record.verified = outcome == WriteOutcome::Verified;
         record.message = session.Host().LastMessage();
-        // On disk before the next bridge starts, so a crash loses no record.
+        // On the disk before the next bridge starts, so a crash loses no record.
         if (!log.Append(record)) {
             result = session.Fail(kExitUsage, options.log->string() + ": the log file cannot be written", JsonObject{});
             break;
@@ -97,7 +98,11 @@ ExitStatus Produce(Session& session)
         ++bridges;
         if (record.verified) ++verified;
         if (result == kExitDone) result = StatusOf(outcome);
-        if (!options.json) session.Out() << FormatRecordLine(record) << std::flush;
+        if (!options.json) {
+            // The log keeps the dongle's text as it came; the terminal gets its controls escaped.
+            const std::string line = FormatRecordLine(record);
+            session.Out() << EscapeControls(std::string_view(line).substr(0, line.size() - 1)) << '\n' << std::flush;
+        }
         WaitUntilGone(session);
     }
     json.Add("bridges", bridges).Add("verified", verified).Add("failed", bridges - verified);
