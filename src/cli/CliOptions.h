@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "device/I2cTransport.h"
 #include "device/kits/sim/DemoOptions.h"
@@ -38,9 +39,11 @@ struct CliText {
     std::string text;
 };
 
-// A usage error: one line for standard error, exit status 2.
+// A usage error: one line for standard error, exit status 2. Its text is the string-table text
+// `textId` (in the user's language) with `args` in place of its %s and %d, in order.
 struct CliUsageError {
-    std::string message;
+    int textId = 0;
+    std::vector<std::string> args;
 };
 
 [[nodiscard]] std::variant<CliOptions, CliText, CliUsageError> ParseCliOptions(std::span<const std::string> arguments);

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "TextIds.h"
 #include "cli/Commands.h"
 #include "cli/ControlText.h"
 #include "cli/ProductionLog.h"
@@ -66,7 +67,7 @@ ExitStatus Produce(Session& session)
 
     ProductionLog log(*options.log);
     if (!log.ok())
-        return session.Fail(kExitUsage, options.log->string() + ": the log file cannot be written", std::move(json));
+        return session.Fail(kExitUsage, session.Text(IDS_CLI_LOG_UNWRITABLE, {options.log->string()}), std::move(json));
 
     ExitStatus result = kExitDone;
     int bridges = 0;
@@ -92,7 +93,7 @@ ExitStatus Produce(Session& session)
         record.message = session.Host().LastMessage();
         // On the disk before the next bridge starts, so a crash loses no record.
         if (!log.Append(record)) {
-            result = session.Fail(kExitUsage, options.log->string() + ": the log file cannot be written", JsonObject{});
+            result = session.Fail(kExitUsage, session.Text(IDS_CLI_LOG_UNWRITABLE, {options.log->string()}), JsonObject{});
             break;
         }
         ++bridges;

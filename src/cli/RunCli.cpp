@@ -1,7 +1,10 @@
 #include <chrono>
 #include <cstdio>
 
+#include "TextIds.h"
+#include "app/lang/LanguageLibrary.h"
 #include "cli/CliEnvironment.h"
+#include "cli/CliTexts.h"
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
@@ -16,7 +19,10 @@ int RunCli(std::span<const std::string> arguments, CliEnvironment& environment)
         return kExitDone;
     }
     if (const auto* error = std::get_if<CliUsageError>(&parsed)) {
-        environment.err << "pendrel-cli: " << error->message << " (try 'pendrel-cli --help')\n" << std::flush;
+        const std::uint16_t user = environment.userLanguage ? environment.userLanguage() : kLanguageEnglishUs;
+        const CliTexts text(LanguageAskedFor(arguments, user), environment.moduleDirectory);
+        environment.err << "pendrel-cli: " << text(error->textId, error->args) << " " << text(IDS_CLI_TRY_HELP) << "\n"
+                        << std::flush;
         return kExitUsage;
     }
     const CliOptions& options = std::get<CliOptions>(parsed);
