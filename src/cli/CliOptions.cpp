@@ -7,7 +7,6 @@
 
 #include "TextIds.h"
 #include "app/lang/LanguageLibrary.h"
-#include "cli/HelpText.h"
 
 namespace pendrel::cli {
 namespace {
@@ -180,10 +179,10 @@ std::variant<CliOptions, CliText, CliUsageError> Parser::Parse()
     // --help anywhere shows the help of the command named, or of the program.
     if (std::ranges::any_of(args_, [](const std::string& a) { return a == "--help" || a == "-h"; })) {
         for (const std::string& a : args_)
-            if (const auto command = CommandOf(a)) return CliText{CommandHelp(*command)};
-        return CliText{ProgramHelp()};
+            if (const auto command = CommandOf(a)) return CliText{false, command};
+        return CliText{};
     }
-    if (std::ranges::find(args_, std::string("--version")) != args_.end()) return CliText{VersionText()};
+    if (std::ranges::find(args_, std::string("--version")) != args_.end()) return CliText{true, std::nullopt};
 
     for (i_ = 0; i_ < args_.size(); ++i_) {
         const std::string_view argument = args_[i_];

@@ -34,9 +34,11 @@ struct CliOptions {
     int pollMs = 250;          // pause between looks at the bus while waiting
 };
 
-// Text to print on standard output, and exit 0 (--help, --version).
+// Text to print on standard output, and exit 0: --version, or --help of a command or, without
+// one, of the program.
 struct CliText {
-    std::string text;
+    bool version = false;
+    std::optional<Command> help;
 };
 
 // A usage error: one line for standard error, exit status 2. Its text is the string-table text

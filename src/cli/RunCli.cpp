@@ -7,6 +7,7 @@
 #include "cli/CliTexts.h"
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
+#include "cli/HelpText.h"
 #include "cli/Session.h"
 
 namespace pendrel::cli {
@@ -14,13 +15,18 @@ namespace pendrel::cli {
 int RunCli(std::span<const std::string> arguments, CliEnvironment& environment)
 {
     const auto parsed = ParseCliOptions(arguments);
-    if (const auto* text = std::get_if<CliText>(&parsed)) {
-        environment.out << text->text << std::flush;
+    // Lines printed before a Session exists: in the language --lang asks for, else the user's.
+    const auto texts = [&] {
+        const std::uint16_t user = environment.userLanguage ? environment.userLanguage() : kLanguageEnglishUs;
+        return CliTexts(LanguageAskedFor(arguments, user), environment.moduleDirectory);
+    };
+    if (const auto* asked = std::get_if<CliText>(&parsed)) {
+        environment.out << (asked->version ? VersionText() : asked->help ? CommandHelp(*asked->help, texts()) : ProgramHelp(texts()))
+                        << std::flush;
         return kExitDone;
     }
     if (const auto* error = std::get_if<CliUsageError>(&parsed)) {
-        const std::uint16_t user = environment.userLanguage ? environment.userLanguage() : kLanguageEnglishUs;
-        const CliTexts text(LanguageAskedFor(arguments, user), environment.moduleDirectory);
+        const CliTexts text = texts();
         environment.err << "pendrel-cli: " << text(error->textId, error->args) << " " << text(IDS_CLI_TRY_HELP) << "\n"
                         << std::flush;
         return kExitUsage;

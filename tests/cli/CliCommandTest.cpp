@@ -128,11 +128,11 @@ TEST(CliCommands, TheCommandLinesOwnLinesAreGermanToo)
     const CommandCase cases[] = {
         {{"--simulate", "scan"}, 0,
          "Dongle: Modell A, Seriennummer PD0000042 (1 angeschlossen)\nADRESSE  BUS   ANTWORTET\n"
-         "0x20     0x40  ja, als ZAZA-Zorovo genommen\n", ""},
+         "0x20     0x40  ja, als Bridge genommen\n", ""},
         {{"--simulate", "write", "--block", "340A4584"}, 0,
-         "ZAZA-Zorovo 0x20: 34 0A 45 84\nEinstellungen erfolgreich übertragen\n", ""},
+         "Bridge 0x20: 34 0A 45 84\nEinstellungen erfolgreich übertragen\n", ""},
         {{"--simulate", "verify", "CFG"}, 1, "",
-         "pendrel-cli: ZAZA-Zorovo 0x20 enthält 3A 0A 45 FF, CFG ergibt 34 0A 45 84: sie unterscheiden sich\n"},
+         "pendrel-cli: Bridge 0x20 enthält 3A 0A 45 FF, CFG ergibt 34 0A 45 84: sie unterscheiden sich\n"},
         {{"frobnicate"}, 2, "", "pendrel-cli: unbekannter Befehl frobnicate (Hilfe: 'pendrel-cli --help')\n"},
         {{"write", "CFG", "--count", "x"}, 2, "", "pendrel-cli: --count x: erwartet eine ganze Zahl (Hilfe: 'pendrel-cli --help')\n"},
         {{"--lang", "en", "frobnicate"}, 2, "", "pendrel-cli: unknown command frobnicate (try 'pendrel-cli --help')\n"},
@@ -150,6 +150,8 @@ TEST(CliCommands, TheCommandLinesOwnLinesAreGermanToo)
         EXPECT_EQ(run.out, c.out) << c.args.back();
         EXPECT_EQ(err, c.err) << c.args.back();
     }
+    EXPECT_EQ(cli.Run({"write", "--help"}).out.rfind("Aufruf: pendrel-cli write FILE.cfg", 0), 0u);
+    EXPECT_NE(cli.Run({"--help"}).out.find("  5  eine Übertragung ist fehlgeschlagen\n"), std::string::npos);
 }
 
 TEST(CliCommands, VerboseShowsEveryReportAsTheTraceDoes)
