@@ -33,7 +33,7 @@ ProductionLog::ProductionLog(const std::filesystem::path& path) : file_(path)
 {
     ok_ = file_.ok();
     if (!ok_) return;
-    // A record is far shorter than this; a longer last line is not one of ours to mend.
+    // Enough to see the whole last line: a record is far shorter.
     constexpr std::size_t kLongestLine = 4096;
     const std::optional<std::string> tail = file_.Tail(kLongestLine);
     if (!tail) {
