@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "TextIds.h"
 #include "app/lang/LanguageLibrary.h"
 #include "cli/HelpText.h"
 #include "cli/Utf8Path.h"
@@ -45,7 +46,7 @@ private:
     {
         if (inline_) return inline_;
         if (i_ + 1 >= args_.size()) {
-            error_ = std::string(name) + ": missing value";
+            error_ = {IDS_CLI_MISSING_VALUE, {std::string(name)}};
             return std::nullopt;
         }
         return std::string_view(args_[++i_]);
@@ -53,13 +54,13 @@ private:
     bool Simulate();
     bool CommandOption(std::string_view name, std::optional<std::string_view> inlineValue);
     bool Positional(std::string_view word);
-    std::optional<std::string> Check() const;
+    std::optional<CliUsageError> Check() const;
 
     std::span<const std::string> args_;
     std::size_t i_ = 0;
     std::optional<Command> command_;
     CliOptions options_;
-    std::string error_;
+    CliUsageError error_;
 };
 
 bool Parser::Simulate()
@@ -73,7 +74,7 @@ bool Parser::Simulate()
     }
     const auto parsed = ParseDemoOptions(world);
     if (const auto* error = std::get_if<DemoError>(&parsed)) {
-        error_ = "--simulate " + error->message;
+        error_ = {IDS_CLI_BAD_WORLD, {error->message}};
         return false;
     }
     options_.simulate = std::get<DemoOptions>(parsed);
@@ -91,7 +92,7 @@ bool Parser::CommandOption(std::string_view name, std::optional<std::string_view
         if (!value) return false;
         const auto address = ParseNumber(*value, 1, 127);
         if (!address) {
-            error_ = "--address " + std::string(*value) + ": expected a 7-bit address from 1 to 127 (decimal or 0x hex)";
+            error_ = {IDS_CLI_BAD_ADDRESS, {std::string(*value)}};
             return false;
         }
         options_.address = static_cast<std::uint8_t>(*address);
@@ -104,7 +105,7 @@ bool Parser::CommandOption(std::string_view name, std::optional<std::string_view
         if (!value) return false;
         options_.block = ParseBlockHex(*value);
         if (!options_.block) {
-            error_ = "--block " + std::string(*value) + ": expected 8 hex digits, the 4 bytes of the block (e.g. 3A0A45FF)";
+            error_ = {IDS_CLI_BAD_BLOCK, {std::string(*value)}};
             return false;
         }
     } else if (name == "--repeat" && !inlineValue && takes({Command::Write})) {
@@ -118,13 +119,13 @@ bool Parser::CommandOption(std::string_view name, std::optional<std::string_view
         if (!value) return false;
         const auto n = ParseNumber(*value, name == "--count" ? 1 : 0, 1000000);
         if (!n) {
-            error_ = std::string(name) + " " + std::string(*value) + ": expected a whole number";
+            error_ = {IDS_CLI_BAD_NUMBER, {std::string(name), std::string(*value)}};
             return false;
         }
         if (name == "--count") options_.count = *n;
         else options_.pollMs = *n;
     } else {
-        error_ = "unknown option " + std::string(name) + " for " + std::string(CommandName(command));
+        error_ = {IDS_CLI_UNKNOWN_COMMAND_OPTION, {std::string(name), std::string(CommandName(command))}};
         return false;
     }
     return true;
@@ -134,40 +135,40 @@ bool Parser::Positional(std::string_view word)
 {
     if (!command_) {
         command_ = CommandOf(word);
-        if (!command_) error_ = "unknown command " + std::string(word);
+        if (!command_) error_ = {IDS_CLI_UNKNOWN_COMMAND, {std::string(word)}};
         return command_.has_value();
     }
     const Command command = *command_;
     if (command == Command::Decode && !options_.block) {
         options_.block = ParseBlockHex(word);
-        if (!options_.block) error_ = "decode " + std::string(word) + ": expected 8 hex digits (e.g. 3A0A45FF)";
+        if (!options_.block) error_ = {IDS_CLI_BAD_DECODE, {std::string(word)}};
         return options_.block.has_value();
     }
     if ((command == Command::Write || command == Command::Verify || command == Command::Encode) && !options_.file) {
         options_.file = PathFromUtf8(word);
         return true;
     }
-    error_ = "unexpected argument " + std::string(word);
+    error_ = {IDS_CLI_UNEXPECTED_ARGUMENT, {std::string(word)}};
     return false;
 }
 
-std::optional<std::string> Parser::Check() const
+std::optional<CliUsageError> Parser::Check() const
 {
-    if (!command_) return "no command given";
+    if (!command_) return CliUsageError{IDS_CLI_NO_COMMAND, {}};
     const CliOptions& o = options_;
     switch (*command_) {
     case Command::Write:
-        if (o.file.has_value() == o.block.has_value()) return "write takes a FILE.cfg or --block HEX";
-        if (o.repeat && !o.file) return "--repeat programs from a FILE.cfg, not a --block";
-        if (o.repeat && !o.log) return "--repeat needs --log LOG.csv";
-        if (!o.repeat && (o.log || o.count || o.pollMs != CliOptions{}.pollMs)) return "--log, --count and --poll go with --repeat";
+        if (o.file.has_value() == o.block.has_value()) return CliUsageError{IDS_CLI_WRITE_FILE_OR_BLOCK, {}};
+        if (o.repeat && !o.file) return CliUsageError{IDS_CLI_REPEAT_NOT_BLOCK, {}};
+        if (o.repeat && !o.log) return CliUsageError{IDS_CLI_REPEAT_NEEDS_LOG, {}};
+        if (!o.repeat && (o.log || o.count || o.pollMs != CliOptions{}.pollMs)) return CliUsageError{IDS_CLI_ONLY_WITH_REPEAT, {}};
         break;
     case Command::Verify:
     case Command::Encode:
-        if (!o.file) return std::string(CommandName(*command_)) + " needs a FILE.cfg";
+        if (!o.file) return CliUsageError{IDS_CLI_NEEDS_FILE, {std::string(CommandName(*command_))}};
         break;
     case Command::Decode:
-        if (!o.block) return "decode needs HEX, the 8 hex digits of a block";
+        if (!o.block) return CliUsageError{IDS_CLI_DECODE_NEEDS_HEX, {}};
         break;
     case Command::Scan:
     case Command::Read: break;
@@ -180,10 +181,10 @@ std::variant<CliOptions, CliText, CliUsageError> Parser::Parse()
     // --help anywhere shows the help of the command named, or of the program.
     if (std::ranges::any_of(args_, [](const std::string& a) { return a == "--help" || a == "-h"; })) {
         for (const std::string& a : args_)
-            if (const auto command = CommandOf(a)) return CliText{CommandHelp(*command)};
-        return CliText{ProgramHelp()};
+            if (const auto command = CommandOf(a)) return CliText{false, command};
+        return CliText{};
     }
-    if (std::ranges::find(args_, std::string("--version")) != args_.end()) return CliText{VersionText()};
+    if (std::ranges::find(args_, std::string("--version")) != args_.end()) return CliText{true, std::nullopt};
 
     for (i_ = 0; i_ < args_.size(); ++i_) {
         const std::string_view argument = args_[i_];
@@ -198,22 +199,22 @@ std::variant<CliOptions, CliText, CliUsageError> Parser::Parse()
             ok = value.has_value();
             if (ok && *value == "en") options_.language = kLanguageEnglishUs;
             else if (ok && *value == "de") options_.language = kLanguageGermanGermany;
-            else if (ok) ok = false, error_ = "--lang " + std::string(*value) + ": expected en or de";
+            else if (ok) ok = false, error_ = {IDS_CLI_BAD_LANGUAGE, {std::string(*value)}};
         } else if (name == "--simulate" && !inlineValue) {
             ok = Simulate();
         } else if (argument.starts_with("-") && argument.size() > 1) {
             if (!command_) {
                 ok = false;
-                error_ = "unknown option " + std::string(name);
+                error_ = {IDS_CLI_UNKNOWN_OPTION, {std::string(name)}};
             } else {
                 ok = CommandOption(name, inlineValue);
             }
         } else {
             ok = Positional(argument);
         }
-        if (!ok) return CliUsageError{error_};
+        if (!ok) return error_;
     }
-    if (auto problem = Check()) return CliUsageError{std::move(*problem)};
+    if (auto problem = Check()) return std::move(*problem);
     options_.command = *command_;
     return options_;
 }

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "device/I2cTransport.h"
 #include "device/kits/sim/DemoOptions.h"
@@ -33,14 +34,18 @@ struct CliOptions {
     int pollMs = 250;          // pause between looks at the bus while waiting
 };
 
-// Text to print on standard output, and exit 0 (--help, --version).
+// Text to print on standard output, and exit 0: --version, or --help of a command or, without
+// one, of the program.
 struct CliText {
-    std::string text;
+    bool version = false;
+    std::optional<Command> help;
 };
 
-// A usage error: one line for standard error, exit status 2.
+// A usage error: one line for standard error, exit status 2. Its text is the string-table text
+// `textId` (in the user's language) with `args` in place of its %s and %d, in order.
 struct CliUsageError {
-    std::string message;
+    int textId = 0;
+    std::vector<std::string> args;
 };
 
 [[nodiscard]] std::variant<CliOptions, CliText, CliUsageError> ParseCliOptions(std::span<const std::string> arguments);

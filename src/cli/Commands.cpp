@@ -2,6 +2,7 @@
 
 #include "MessageBoxTypes.h"
 #include "TextIds.h"
+#include "cli/ControlText.h"
 #include "cli/Describe.h"
 #include "cli/Utf8Path.h"
 #include "panels/ConfigBlock.h"
@@ -62,11 +63,11 @@ ExitStatus Scan(Session& session)
     if (status == kExitDone) json.Add("bridge", session.BridgeAddress()); else json.Null("bridge");
     if (!session.Options().json) {
         std::ostream& out = session.Out();
-        out << "Dongle: model " << product << ", serial " << (serial.empty() ? "-" : serial) << " (1 attached)\n";
-        out << "ADDRESS  BUS   ANSWERS\n";
+        out << session.Text(IDS_CLI_DONGLE_LINE, {product, serial.empty() ? "-" : EscapeControls(serial), "1"}) << "\n";
+        out << session.Text(IDS_CLI_SCAN_HEADER) << "\n";
         for (std::uint8_t address : session.Answering()) {
             out << AddressText(address) << "     " << AddressText(address << 1) << "  "
-                << (address == session.BridgeAddress() ? "yes, taken as the bridge" : "yes") << "\n";
+                << session.Text(address == session.BridgeAddress() ? IDS_CLI_ANSWERS_BRIDGE : IDS_CLI_ANSWERS) << "\n";
         }
     }
     if (status != kExitDone) json.Add("message", session.Host().LastMessage());
@@ -87,7 +88,7 @@ ExitStatus Read(Session& session)
     json.Add("block", BlockHex(bytes));
     AddPanelsJson(json, panels);
     if (!session.Options().json) {
-        session.Out() << "Bridge " << AddressText(session.BridgeAddress()) << ": " << Spaced(bytes) << "\n"
+        session.Out() << session.Text(IDS_CLI_BRIDGE_BLOCK, {AddressText(session.BridgeAddress()), Spaced(bytes)}) << "\n"
                       << DescribePanels(panels);
     }
     if (const auto& path = session.Options().save) {
@@ -120,8 +121,8 @@ ExitStatus Write(Session& session)
     const ExitStatus status = StatusOf(outcome);
     json.Add("verified", outcome == WriteOutcome::Verified).Add("message", session.Host().LastMessage());
     if (!options.json && status == kExitDone) {
-        session.Out() << "Bridge " << AddressText(session.BridgeAddress()) << ": " << Spaced(block.Bytes()) << "\n"
-                      << session.Host().LastMessage() << "\n";
+        session.Out() << session.Text(IDS_CLI_BRIDGE_BLOCK, {AddressText(session.BridgeAddress()), Spaced(block.Bytes())})
+                      << "\n" << session.Host().LastMessage() << "\n";
     }
     return session.Finish(status, std::move(json));
 }
@@ -144,10 +145,13 @@ ExitStatus Verify(Session& session)
     const BridgeBlock found = read.block.Bytes();
     const bool same = found == expected;
     json.Add("found", BlockHex(found)).Add("verified", same);
-    const std::string summary = "bridge " + AddressText(session.BridgeAddress()) + " holds " + Spaced(found) +
-                                ", " + Utf8Of(*options.file) + " gives " + Spaced(expected);
-    if (!same) return session.Fail(kExitMismatch, summary + ": they differ", std::move(json));
-    if (!options.json) session.Out() << "Bridge " << AddressText(session.BridgeAddress()) << ": " << Spaced(found) << ", as the file gives\n";
+    const std::string bridge = AddressText(session.BridgeAddress());
+    if (!same) {
+        return session.Fail(kExitMismatch,
+                            session.Text(IDS_CLI_VERIFY_DIFFERS, {bridge, Spaced(found), Utf8Of(*options.file), Spaced(expected)}),
+                            std::move(json));
+    }
+    if (!options.json) session.Out() << session.Text(IDS_CLI_BRIDGE_AS_FILE, {bridge, Spaced(found)}) << "\n";
     return session.Finish(kExitDone, std::move(json));
 }
 
@@ -159,7 +163,8 @@ ExitStatus Decode(Session& session)
     ApplyConfigBlock(session.Dialog().panels(), BridgeConfigBlock::FromBytes(bytes));
     json.Add("block", BlockHex(bytes));
     AddPanelsJson(json, session.Dialog().panels());
-    if (!session.Options().json) session.Out() << "Block: " << Spaced(bytes) << "\n" << DescribePanels(session.Dialog().panels());
+    if (!session.Options().json)
+        session.Out() << session.Text(IDS_CLI_BLOCK, {Spaced(bytes)}) << "\n" << DescribePanels(session.Dialog().panels());
     return session.Finish(kExitDone, std::move(json));
 }
 
@@ -173,7 +178,7 @@ ExitStatus Encode(Session& session)
     const BridgeBlock bytes = EncodeConfigBlock(panels).Bytes();
     json.Add("block", BlockHex(bytes));
     AddPanelsJson(json, panels);
-    if (!options.json) session.Out() << "Block: " << Spaced(bytes) << "\n" << DescribePanels(panels);
+    if (!options.json) session.Out() << session.Text(IDS_CLI_BLOCK, {Spaced(bytes)}) << "\n" << DescribePanels(panels);
     return session.Finish(kExitDone, std::move(json));
 }
 

@@ -2,27 +2,36 @@
 
 #include <cstdio>
 
+#include "cli/ControlText.h"
+
 namespace pendrel::cli {
 
 std::string JsonString(std::string_view text)
 {
     std::string json = "\"";
-    for (char c : text) {
-        switch (c) {
-        case '"': json += "\\\""; break;
-        case '\\': json += "\\\\"; break;
-        case '\n': json += "\\n"; break;
-        case '\r': json += "\\r"; break;
-        case '\t': json += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(static_cast<unsigned char>(c)));
-                json += escape;
-            } else {
-                json += c;  // UTF-8 passes as it is
-            }
+    while (!text.empty()) {
+        const char c = text.front();
+        const ControlAt control = ControlCharacterAt(text);
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (c == '\n') {
+            json += "\\n";
+        } else if (c == '\r') {
+            json += "\\r";
+        } else if (c == '\t') {
+            json += "\\t";
+        } else if (control.length != 0) {
+            // Also DEL and the C1 controls, which JSON allows raw but a terminal showing it acts on.
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04X", control.code);
+            json += escape;
+            text.remove_prefix(control.length);
+            continue;
+        } else {
+            json += c;  // UTF-8 passes as it is
         }
+        text.remove_prefix(1);
     }
     return json + "\"";
 }

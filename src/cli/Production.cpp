@@ -4,7 +4,9 @@
 
 #include <fstream>
 
+#include "TextIds.h"
 #include "cli/Commands.h"
+#include "cli/ControlText.h"
 #include "cli/ProductionLog.h"
 #include "cli/Utf8Path.h"
 #include "device/I2cTransport.h"
@@ -66,7 +68,7 @@ ExitStatus Produce(Session& session)
 
     ProductionLog log(*options.log);
     if (!log.ok())
-        return session.Fail(kExitUsage, Utf8Of(*options.log) + ": the log file cannot be written", std::move(json));
+        return session.Fail(kExitUsage, session.Text(IDS_CLI_LOG_UNWRITABLE, {Utf8Of(*options.log)}), std::move(json));
 
     ExitStatus result = kExitDone;
     int bridges = 0;
@@ -90,15 +92,19 @@ ExitStatus Produce(Session& session)
         const WriteOutcome outcome = session.Dialog().WritePanels();
         record.verified = outcome == WriteOutcome::Verified;
         record.message = session.Host().LastMessage();
-        // On disk before the next bridge starts, so a crash loses no record.
+        // On the disk before the next bridge starts, so a crash loses no record.
         if (!log.Append(record)) {
-            result = session.Fail(kExitUsage, Utf8Of(*options.log) + ": the log file cannot be written", JsonObject{});
+            result = session.Fail(kExitUsage, session.Text(IDS_CLI_LOG_UNWRITABLE, {Utf8Of(*options.log)}), JsonObject{});
             break;
         }
         ++bridges;
         if (record.verified) ++verified;
         if (result == kExitDone) result = StatusOf(outcome);
-        if (!options.json) session.Out() << FormatRecordLine(record) << std::flush;
+        if (!options.json) {
+            // The log keeps the dongle's text as it came; the terminal gets its controls escaped.
+            const std::string line = FormatRecordLine(record);
+            session.Out() << EscapeControls(std::string_view(line).substr(0, line.size() - 1)) << '\n' << std::flush;
+        }
         WaitUntilGone(session);
     }
     json.Add("bridges", bridges).Add("verified", verified).Add("failed", bridges - verified);

@@ -1,9 +1,13 @@
 #include <chrono>
 #include <cstdio>
 
+#include "TextIds.h"
+#include "app/lang/LanguageLibrary.h"
 #include "cli/CliEnvironment.h"
+#include "cli/CliTexts.h"
 #include "cli/CliOptions.h"
 #include "cli/Commands.h"
+#include "cli/HelpText.h"
 #include "cli/Session.h"
 
 namespace pendrel::cli {
@@ -11,12 +15,20 @@ namespace pendrel::cli {
 int RunCli(std::span<const std::string> arguments, CliEnvironment& environment)
 {
     const auto parsed = ParseCliOptions(arguments);
-    if (const auto* text = std::get_if<CliText>(&parsed)) {
-        environment.out << text->text << std::flush;
+    // Lines printed before a Session exists: in the language --lang asks for, else the user's.
+    const auto texts = [&] {
+        const std::uint16_t user = environment.userLanguage ? environment.userLanguage() : kLanguageEnglishUs;
+        return CliTexts(LanguageAskedFor(arguments, user), environment.moduleDirectory);
+    };
+    if (const auto* asked = std::get_if<CliText>(&parsed)) {
+        environment.out << (asked->version ? VersionText() : asked->help ? CommandHelp(*asked->help, texts()) : ProgramHelp(texts()))
+                        << std::flush;
         return kExitDone;
     }
     if (const auto* error = std::get_if<CliUsageError>(&parsed)) {
-        environment.err << "pendrel-cli: " << error->message << " (try 'pendrel-cli --help')\n" << std::flush;
+        const CliTexts text = texts();
+        environment.err << "pendrel-cli: " << text(error->textId, error->args) << " " << text(IDS_CLI_TRY_HELP) << "\n"
+                        << std::flush;
         return kExitUsage;
     }
     const CliOptions& options = std::get<CliOptions>(parsed);

@@ -5,6 +5,7 @@
 
 #include "MessageBoxTypes.h"
 #include "TextIds.h"
+#include "app/lang/LanguageLibrary.h"
 #include "device/SerialText.h"
 #include "device/TraceKit.h"
 #include "cli/Utf8Path.h"
@@ -29,6 +30,13 @@ public:
     void DongleClose(DongleHandle) override {}
 };
 
+// The dialog's language: --lang, else the user's.
+std::uint16_t LanguageOf(const CliOptions& options, const CliEnvironment& environment)
+{
+    if (options.language) return *options.language;
+    return environment.userLanguage ? environment.userLanguage() : kLanguageEnglishUs;
+}
+
 bool NeedsDongle(Command command)
 {
     return command != Command::Decode && command != Command::Encode;
@@ -44,7 +52,8 @@ std::string AddressText(int address)
 }
 
 Session::Session(const CliOptions& options, CliEnvironment& environment)
-    : options_(options), env_(environment), host_(environment.err, environment.errIsTerminal, environment.interrupted)
+    : options_(options), env_(environment), host_(environment.err, environment.errIsTerminal, environment.interrupted),
+      texts_(LanguageOf(options, environment), environment.moduleDirectory)
 {
     if (!NeedsDongle(options.command)) {
         kit_ = std::make_unique<NoDongleKit>();
@@ -56,7 +65,7 @@ Session::Session(const CliOptions& options, CliEnvironment& environment)
             } else {
                 traceFile_.open(PathFromUtf8(*path), std::ios::out | std::ios::trunc);
                 if (!traceFile_) {
-                    host_.Fail("cannot write the trace file " + *path);
+                    host_.Fail(Text(IDS_CLI_TRACE_UNWRITABLE, {*path}));
                     return;
                 }
                 trace = &traceFile_;

@@ -13,6 +13,7 @@
 #include "cli/CliEnvironment.h"
 #include "cli/CliHost.h"
 #include "cli/CliOptions.h"
+#include "cli/CliTexts.h"
 #include "cli/ExitStatus.h"
 #include "cli/Json.h"
 
@@ -54,6 +55,9 @@ public:
     // The message of a failure the dialog did not show, for JSON and standard error.
     ExitStatus Fail(ExitStatus status, const std::string& message, JsonObject json);
 
+    // pendrel-cli's own text `textId` in the user's language, `args` in place of its %s and %d.
+    [[nodiscard]] std::string Text(int textId, const std::vector<std::string>& args = {}) const { return texts_(textId, args); }
+
     CPendrelProgrammerDlg& Dialog() { return *dialog_; }
     CliHost& Host() { return host_; }
     const CliOptions& Options() const { return options_; }
@@ -64,6 +68,7 @@ private:
     const CliOptions& options_;
     CliEnvironment& env_;
     CliHost host_;
+    CliTexts texts_;
     std::ofstream traceFile_;
     std::unique_ptr<DongleKit> kit_;
     std::unique_ptr<DongleKit> traced_;

@@ -7,7 +7,8 @@ namespace pendrel::cli {
 [[nodiscard]] bool StandardErrorIsTerminal();
 
 // From now on Ctrl-C (SIGINT) only sets a flag that Interrupted() reads, so a production line
-// ends after its current bridge.
+// ends after its current bridge; no transfer is cut short by it. A second Ctrl-C ends the
+// program at once.
 void CatchInterrupt();
 [[nodiscard]] bool Interrupted();
 

@@ -119,6 +119,41 @@ TEST(CliCommands, TextsAreTheDialogsInTheLanguageItChooses)
               "pendrel-cli: No ZAZA-Zorovo found. Please check the connection.\n");
 }
 
+TEST(CliCommands, TheCommandLinesOwnLinesAreGermanToo)
+{
+    CliFixture cli;
+    cli.moduleDirectory = PENDREL_LANGUAGE_DIR;
+    cli.language = 1031;
+    std::ofstream(cli.Path("unit.cfg"), std::ios::binary) << kConfig;
+    const CommandCase cases[] = {
+        {{"--simulate", "scan"}, 0,
+         "Dongle: Modell A, Seriennummer PD0000042 (1 angeschlossen)\nADRESSE  BUS   ANTWORTET\n"
+         "0x20     0x40  ja, als Bridge genommen\n", ""},
+        {{"--simulate", "write", "--block", "340A4584"}, 0,
+         "Bridge 0x20: 34 0A 45 84\nEinstellungen erfolgreich übertragen\n", ""},
+        {{"--simulate", "verify", "CFG"}, 1, "",
+         "pendrel-cli: Bridge 0x20 enthält 3A 0A 45 FF, CFG ergibt 34 0A 45 84: sie unterscheiden sich\n"},
+        {{"frobnicate"}, 2, "", "pendrel-cli: unbekannter Befehl frobnicate (Hilfe: 'pendrel-cli --help')\n"},
+        {{"write", "CFG", "--count", "x"}, 2, "", "pendrel-cli: --count x: erwartet eine ganze Zahl (Hilfe: 'pendrel-cli --help')\n"},
+        {{"--lang", "en", "frobnicate"}, 2, "", "pendrel-cli: unknown command frobnicate (try 'pendrel-cli --help')\n"},
+        {{"--simulate", "write", "CFG", "--repeat", "--log", "no/such/log.csv"}, 2, "",
+         "pendrel-cli: no/such/log.csv: Die Protokolldatei kann nicht geschrieben werden\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        for (auto& a : args)
+            if (a == "CFG") a = cli.Path("unit.cfg");
+        const CliRun run = cli.Run(args);
+        std::string err = run.err;
+        if (const auto at = err.find(cli.Path("unit.cfg")); at != std::string::npos) err.replace(at, cli.Path("unit.cfg").size(), "CFG");
+        EXPECT_EQ(run.status, c.status) << c.args.back();
+        EXPECT_EQ(run.out, c.out) << c.args.back();
+        EXPECT_EQ(err, c.err) << c.args.back();
+    }
+    EXPECT_EQ(cli.Run({"write", "--help"}).out.rfind("Aufruf: pendrel-cli write FILE.cfg", 0), 0u);
+    EXPECT_NE(cli.Run({"--help"}).out.find("  5  eine Übertragung ist fehlgeschlagen\n"), std::string::npos);
+}
+
 TEST(CliCommands, VerboseShowsEveryReportAsTheTraceDoes)
 {
     CliFixture cli;

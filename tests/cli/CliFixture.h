@@ -28,6 +28,7 @@ struct CliFixture {
     std::uint16_t language = 1033;
     std::shared_ptr<SimKit> world;    // when set, every --simulate run talks to this one world
     std::function<bool()> interrupted = [] { return false; };
+    std::function<std::unique_ptr<DongleKit>()> realKit = [] { return std::unique_ptr<DongleKit>(); };
     int sleeps = 0;
     bool terminal = false;  // standard error is a terminal
 
@@ -38,7 +39,7 @@ struct CliFixture {
         env.errIsTerminal = terminal;
         env.userLanguage = [this] { return language; };
         env.moduleDirectory = moduleDirectory;
-        env.makeRealKit = [] { return std::unique_ptr<DongleKit>(); };
+        env.makeRealKit = [this] { return realKit(); };
         env.makeSimKit = [this](const DemoOptions& options, std::ostream* trace) -> std::unique_ptr<DongleKit> {
             if (!world) return MakeDemoKit(options, trace, std::make_unique<ManualSimClock>());
             return std::make_unique<TransferKit>(*world, [](const std::function<void()>& work) {

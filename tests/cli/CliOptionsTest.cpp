@@ -94,5 +94,32 @@ TEST(CliHelp, CtrlCEndsAWaitingProductionLineCleanly)
 }
 #endif
 
+TEST(CliHelp, ASecondCtrlCEndsTheLineAtOnce)
+{
+    CliFixture files;
+    const std::string config = files.Path("unit.cfg"), log = files.Path("line.csv");
+    std::ofstream(config) << "[switch_0]\nmode=3\n";
+    // Every read waits its whole second: the first Ctrl-C would end the line only after it.
+    std::vector<std::string> args{PENDREL_CLI_EXE, "--simulate", "--fault", "stalls", "write", config,
+                                  "--repeat", "--log", log};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    for (int i = 0; i < 200 && !std::ifstream(log).good(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(kill(child, SIGINT), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(kill(child, SIGINT), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "the second Ctrl-C did not end it as the signal does";
+    std::ifstream in(log);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "time,dongle,bridge,before,written,verified,message\n");
+}
+
 }  // namespace
 }  // namespace pendrel::test

@@ -38,17 +38,30 @@ unsigned LineEndKinds(std::string_view bytes) {
 
 bool HasUtf16Mark(std::string_view bytes) { return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"); }
 
+// The length of a value read in the units of the file's own buffer: UTF-16 code units for a
+// UTF-16 file (the value is held as UTF-8; a 4-byte sequence is a surrogate pair), else bytes.
+std::size_t LengthInFileUnits(bool utf16, std::string_view value) {
+    if (!utf16) return value.size();
+    std::size_t units = 0;
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
 }  // namespace
 
 std::string CheckProfileBytes(std::string_view bytes) {
     std::optional<ProfileDocument> parsed = ProfileDocument::Parse(bytes);
     if (!parsed) return HasUtf16Mark(bytes) ? "" : "a file without a UTF-16 mark was refused";
     ProfileDocument& document = *parsed;
+    const bool utf16 = HasUtf16Mark(bytes);
     if (document.Serialize() != bytes) return "an unchanged document does not give back its bytes";
 
     for (const std::string_view section : kConfigSections) {
         for (const std::string_view key : kConfigKeysInOrder) {
-            if (document.GetString(section, key, "0").size() >= kProfileBufferSize) {
+            if (LengthInFileUnits(utf16, document.GetString(section, key, "0")) >= kProfileBufferSize) {
                 return "a value read is longer than the buffer";
             }
             (void)ReadConfigValue(document, section, key);

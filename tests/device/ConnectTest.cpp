@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,8 +78,8 @@ struct ConnectFixture {
         kit = std::make_unique<SimKit>(std::move(config), std::move(manual));
     }
     void Connect() { OnConnectSequence(*kit, connection, view); }
-    [[nodiscard]] const std::vector<std::uint8_t>& Addressed() const {
-        static const std::vector<std::uint8_t> none;
+    [[nodiscard]] const std::deque<std::uint8_t>& Addressed() const {
+        static const std::deque<std::uint8_t> none;
         return kit->Bus() != nullptr ? kit->Bus()->Addressed() : none;
     }
     [[nodiscard]] int Probes() const { return static_cast<int>(Addressed().size()); }

@@ -1,5 +1,9 @@
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <climits>
+#include <deque>
+#include <thread>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -23,6 +27,11 @@ public:
     int writeResult = -2;                // -2: the length asked for
     int readResult = -2;
     std::vector<int> readTimeouts;       // time-out of every read
+    struct Failure {
+        int error;                         // errno of the failed wait
+        std::chrono::milliseconds spent;   // how long the wait took before it failed
+    };
+    std::deque<Failure> readFailures;    // the next reads fail like this, one each, before any succeeds
     std::vector<std::string> writtenTo;  // path of every write
     int* closes = nullptr;               // counts closes, and outlives the fake
 
@@ -40,6 +49,13 @@ public:
     int ReadTimeout(HidInterfaceHandle device, std::uint8_t*, std::size_t length, int milliseconds) override {
         readTimeouts.push_back(milliseconds);
         if (!Attached(PathOf(device))) return -1;
+        if (!readFailures.empty()) {
+            const Failure failure = readFailures.front();
+            readFailures.pop_front();
+            std::this_thread::sleep_for(failure.spent);
+            errno = failure.error;
+            return -1;
+        }
         return readResult == -2 ? static_cast<int>(length) : readResult;
     }
     void Close(HidInterfaceHandle device) override {
@@ -146,6 +162,37 @@ TEST(HidKitTest, EveryReadIsBoundedByTheTimeout) {
     hid.kit->DongleSetTimeout(nullptr, 5);  // does nothing
     EXPECT_EQ(hid.api->readTimeouts, (std::vector<int>{1000, 250, INT_MAX}))
         << "a read ran without its time-out, or one that hidapi would take as 'wait forever'";
+}
+
+TEST(HidKitTest, AWaitEndedBySignalGoesOnForTheRestOfItsTimeout) {
+    using std::chrono::milliseconds;
+    using Failure = FakeHidApi::Failure;
+    struct Case {
+        std::string what;
+        std::uint32_t timeout;
+        std::vector<Failure> failures;
+        int expected;      // bytes DongleRead gives
+        int reads;         // waits hidapi was asked for
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl-C twice, then the reply", 1000, {{EINTR, milliseconds(0)}, {EINTR, milliseconds(0)}}, 8, 3},
+        {"Ctrl-C after the whole time-out", 20, {{EINTR, milliseconds(30)}}, 0, 1},
+        {"a real failure is not waited out", 1000, {{EIO, milliseconds(0)}}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        HidFixture hid;
+        hid.api->attached = {Interface("/a0", ProductIdA, 0)};
+        DongleHandle handle = hid.kit->DongleOpen();
+        hid.kit->DongleSetTimeout(handle, c.timeout);
+        hid.api->readFailures.assign(c.failures.begin(), c.failures.end());
+        std::uint8_t buffer[8]{};
+        EXPECT_EQ(hid.kit->DongleRead(handle, 1, buffer, 8), c.expected) << c.what;
+        const auto& asked = hid.api->readTimeouts;
+        EXPECT_EQ(static_cast<int>(asked.size()), c.reads) << c.what;
+        EXPECT_TRUE(std::ranges::is_sorted(asked, std::greater<>()) && !asked.empty() &&
+                    asked.front() == static_cast<int>(c.timeout) && asked.back() > 0)
+            << c.what << ": a wait after EINTR was not the rest of the time-out";
+    }
 }
 
 TEST(HidKitTest, TransfersReportOnlyWhatMoved) {

@@ -1,6 +1,7 @@
 #include "device/kits/hid/HidKit.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 #include "device/ProductIds.h"
@@ -93,8 +94,20 @@ int HidKit::DongleRead(DongleHandle handle, int pipe, std::uint8_t* buffer, int 
     if (device == nullptr || buffer == nullptr || length <= 0) return 0;
     // hidapi blocks without end for a negative time-out; ours is unsigned and capped instead.
     const auto ms = std::min<std::chrono::milliseconds::rep>(Find(handle)->timeout.count(), INT_MAX);
-    const int received = api_->ReadTimeout(device, buffer, static_cast<std::size_t>(length), static_cast<int>(ms));
-    return std::clamp(received, 0, length);
+    // A signal (Ctrl-C on a production line) ends hidapi's wait with EINTR, and SA_RESTART does
+    // not restart poll. The reply may still be on its way, so the wait goes on for the rest of
+    // the time-out; only then is the read unanswered.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
+    auto left = std::chrono::milliseconds(ms);
+    for (;;) {
+        errno = 0;
+        const int received =
+            api_->ReadTimeout(device, buffer, static_cast<std::size_t>(length), static_cast<int>(left.count()));
+        if (received >= 0 || errno != EINTR) return std::clamp(received, 0, length);
+        left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return 0;
+    }
 }
 
 void HidKit::CloseAll(Dongle& dongle) {

@@ -7,7 +7,7 @@
 //   dongle are told apart from another's by product id and serial number, which is unambiguous
 //   whenever exactly one dongle is attached (Connect refuses every other case).
 // - Every read waits at most the handle's time-out (kDefaultReadTimeout until DongleSetTimeout);
-//   no read blocks without bound.
+//   no read blocks without bound. A wait ended by a signal (EINTR) goes on for the rest of it.
 // - A failed or short transfer, or a dongle unplugged between calls, gives the bytes that moved
 //   (0 on failure); nothing here waits or retries.
 // - DongleSerial gives at most 9 characters.

@@ -24,6 +24,7 @@ void SimBus::Arrive(const SimLineUnit& unit) {
 }
 
 void SimBus::Address(std::uint8_t address) {
+    if (addressed_.size() == kKeptAddresses) addressed_.pop_front();
     addressed_.push_back(address);
     if (line_.empty() || bridgeAddress_ != address) return;
     if (unitPresent_ && lineCount_ >= line_[lineIndex_].staysFor) {

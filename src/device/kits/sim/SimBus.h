@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <vector>
@@ -41,8 +42,10 @@ public:
     // The bridge's configuration block as it stands now.
     [[nodiscard]] std::array<std::uint8_t, 4> Block() const;
 
-    // Every address put on the bus, in order (answered or not).
-    [[nodiscard]] const std::vector<std::uint8_t>& Addressed() const { return addressed_; }
+    // The latest addresses put on the bus, at most kKeptAddresses, in order (answered or not).
+    // Only the latest are kept, so that a line running for days does not grow.
+    static constexpr std::size_t kKeptAddresses = 4096;
+    [[nodiscard]] const std::deque<std::uint8_t>& Addressed() const { return addressed_; }
 
     // How many units of the line have come onto the bus so far.
     [[nodiscard]] std::size_t UnitsArrived() const { return lineIndex_ + (unitPresent_ ? 1 : 0); }
@@ -61,7 +64,7 @@ private:
     bool corrupts_;
     std::array<std::uint8_t, 256> registers_{};
     std::uint8_t pointer_ = 0;
-    std::vector<std::uint8_t> addressed_;
+    std::deque<std::uint8_t> addressed_;
     std::vector<SimLineUnit> line_;
     int lineGap_;
     std::size_t lineIndex_ = 0;  // the unit present, or the next to come

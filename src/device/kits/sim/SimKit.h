@@ -42,7 +42,8 @@
 //   unplug-after=N   after N transfers (DongleWrite and DongleRead calls on any dongle), every
 //                    dongle is unplugged: transfers fail, DongleCount gives 0, DongleOpen nullptr.
 //
-// Record: every report both ways goes to Trace() (SimTrace.h), and to the trace sink if given.
+// Record: every report both ways goes to the trace sink if given; Trace() (SimTrace.h) keeps the
+// latest ones in memory, so the kit keeps bounded memory however long it runs.
 
 #include <chrono>
 #include <cstdint>

@@ -36,6 +36,7 @@ std::string SimTraceEntry::Format() const {
 
 void SimTrace::Add(SimTraceEntry entry) {
     if (sink_ != nullptr) *sink_ << entry.Format() << '\n' << std::flush;
+    if (entries_.size() == kKeptEntries) entries_.pop_front();
     entries_.push_back(std::move(entry));
 }
 

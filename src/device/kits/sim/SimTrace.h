@@ -7,7 +7,9 @@
 //   < pipe 1: 02 06 00 00 00 00 00 [7 of 8]           a reply shorter than the read asked for
 //   < pipe 1: [no reply]                  the read got nothing
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,20 +27,25 @@ struct SimTraceEntry {
     [[nodiscard]] std::string Format() const;
 };
 
+// The sink gets every line as it happens; in memory the trace keeps only the latest entries, so
+// a simulated line that runs for days does not grow (a test reads far fewer than it keeps).
 class SimTrace {
 public:
+    static constexpr std::size_t kKeptEntries = 4096;
+
     // `sink`, when given, gets each line as it happens.
     explicit SimTrace(std::ostream* sink = nullptr) : sink_(sink) {}
 
     void Add(SimTraceEntry entry);
-    [[nodiscard]] const std::vector<SimTraceEntry>& Entries() const { return entries_; }
-    // All lines, each ended by a newline.
+    // The latest entries, at most kKeptEntries, oldest first.
+    [[nodiscard]] const std::deque<SimTraceEntry>& Entries() const { return entries_; }
+    // Those entries as lines, each ended by a newline.
     [[nodiscard]] std::string Text() const;
     void Clear() { entries_.clear(); }
 
 private:
     std::ostream* sink_;
-    std::vector<SimTraceEntry> entries_;
+    std::deque<SimTraceEntry> entries_;
 };
 
 }  // namespace pendrel
