@@ -14,6 +14,9 @@ namespace {
 
 // Posted after a DPI change, once the dialog manager has laid the dialog out at the new DPI.
 constexpr UINT kAfterDpiChange = WM_APP + 1;
+// Posted at start: the controls get their names once the window shows. Starting COM takes Wine
+// tens of milliseconds, which the window's first appearance need not wait for.
+constexpr UINT kNameControls = WM_APP + 2;
 
 std::wstring WindowText(HWND window)
 {
@@ -95,6 +98,12 @@ INT_PTR MainDialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         ::PostMessageW(window_, kAfterDpiChange, 0, 0);
         return FALSE;
     case kAfterDpiChange: pictures_.FitSerialLabel(window_); return TRUE;
+    case kNameControls:
+        if (!names_ && !ending_) {
+            names_ = std::make_unique<AccessibleNames>(annotator_ ? std::move(annotator_) : MakeAccPropAnnotator());
+            names_->Update(window_, *dialog_);
+        }
+        return TRUE;
     case WM_DESTROY:
         if (names_) names_->Clear();
         if (menu_) ::DestroyMenu(menu_);
@@ -118,7 +127,7 @@ void MainDialogWindow::OnInit()
 
     // The bold device labels, the icons and the logo at the window's DPI.
     pictures_.Apply(window_, DpiOfWindow(window_));
-    names_ = std::make_unique<AccessibleNames>(annotator_ ? std::move(annotator_) : MakeAccPropAnnotator());
+    ::PostMessageW(window_, kNameControls, 0, 0);
 
     progress_ = std::make_unique<ProgressWindow>(instance_, window_);
     Mirror();

@@ -1,0 +1,66 @@
+// Start-up of pendrel-programmer.exe (on our usbgate.dll, the simulated kit) beside a bare dialog
+// with one button, started alternately: the time from CreateProcess until the dialog shows.
+// A figure, not a test; bench/win32_startup.sh runs it under Wine on a virtual display.
+// Usage: startup_timer <program folder> <bare_dialog.exe> [runs of each, default 11]
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GuiDriver.h"
+
+namespace {
+
+using pendrel::guitest::ProgramUnderTest;
+
+// Milliseconds until the dialog `title` of `exe` shows; -1 when it did not.
+double StartOnce(const std::filesystem::path& exe, const wchar_t* title)
+{
+    LARGE_INTEGER frequency{}, begin{}, end{};
+    ::QueryPerformanceFrequency(&frequency);
+    ::QueryPerformanceCounter(&begin);
+    ProgramUnderTest program(exe, L"", title);
+    ::QueryPerformanceCounter(&end);
+    if (!program.started()) return -1;
+    ::PostMessageW(program.dialog(), WM_CLOSE, 0, 0);
+    program.WaitForExit();
+    return static_cast<double>(end.QuadPart - begin.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: startup_timer <program folder> <bare_dialog.exe> [runs]\n");
+        return 2;
+    }
+    const std::filesystem::path program = std::filesystem::path(argv[1]) / "pendrel-programmer.exe", bare = argv[2];
+    const int runs = argc > 3 ? std::max(1, std::stoi(argv[3])) : 11;
+    // One start of each first, not counted: Wine's own libraries come into the cache.
+    if (StartOnce(program, L"Pendrel Programmer") < 0 || StartOnce(bare, L"Bare dialog") < 0) {
+        std::fprintf(stderr, "a dialog did not show\n");
+        return 1;
+    }
+    std::vector<double> programMs, bareMs;
+    for (int run = 0; run < runs; ++run) {
+        programMs.push_back(StartOnce(program, L"Pendrel Programmer"));
+        bareMs.push_back(StartOnce(bare, L"Bare dialog"));
+        if (programMs.back() < 0 || bareMs.back() < 0) return 1;
+    }
+    const double p = Median(programMs), b = Median(bareMs);
+    std::printf("start-up until the dialog shows, median of %d alternate runs under Wine:\n", runs);
+    std::printf("  pendrel-programmer.exe (simulated kit)  %7.1f ms\n", p);
+    std::printf("  bare dialog with one button             %7.1f ms\n", b);
+    std::printf("  ratio                                   %7.2f\n", p / b);
+    return 0;
+}
