@@ -134,17 +134,47 @@ int CheckAtDpi(int dpi, const std::filesystem::path& programFolder, const std::f
     return Failures() ? 1 : 0;
 }
 
+namespace {
+
+// LogPixels of the Wine prefix that every test shares, as it was before this test.
+class SavedLogPixels {
+public:
+    SavedLogPixels()
+    {
+        DWORD size = sizeof value_;
+        had_ = ::RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr, &value_,
+                              &size) == ERROR_SUCCESS;
+    }
+    ~SavedLogPixels() { Restore(); }
+    SavedLogPixels(const SavedLogPixels&) = delete;
+    SavedLogPixels& operator=(const SavedLogPixels&) = delete;
+
+    static void Set(DWORD dpi) { ::RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", REG_DWORD, &dpi, sizeof dpi); }
+    void Restore() const
+    {
+        if (had_) {
+            Set(value_);
+        } else {
+            ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels");
+        }
+    }
+
+private:
+    DWORD value_ = 0;
+    bool had_ = false;
+};
+
+}  // namespace
+
 int CheckAllDpis(const std::filesystem::path& programFolder, const std::filesystem::path& out)
 {
     std::filesystem::create_directories(out);
-    DWORD saved = 0, size = sizeof saved;
-    const bool had = ::RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr, &saved,
-                                    &size) == ERROR_SUCCESS;
+    const SavedLogPixels saved;
     wchar_t self[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
     int failed = 0;
     for (DWORD dpi : {96u, 144u, 192u}) {
-        ::RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", REG_DWORD, &dpi, sizeof dpi);
+        SavedLogPixels::Set(dpi);
         std::wstring commandLine = L"\"" + std::wstring(self) + L"\" dpi-child " + std::to_wstring(dpi) + L" \"" +
                                    programFolder.wstring() + L"\" \"" + out.wstring() + L"\"";
         STARTUPINFOW startup{};
@@ -154,18 +184,16 @@ int CheckAllDpis(const std::filesystem::path& programFolder, const std::filesyst
             ++failed;
             continue;
         }
+        // At most 50 s each, so that this test always ends within its time-out and gives the
+        // prefix its own value back.
         DWORD code = 1;
-        if (::WaitForSingleObject(child.hProcess, 90000) != WAIT_OBJECT_0) ::TerminateProcess(child.hProcess, 99);
+        if (::WaitForSingleObject(child.hProcess, 50000) != WAIT_OBJECT_0) ::TerminateProcess(child.hProcess, 99);
         ::GetExitCodeProcess(child.hProcess, &code);
         ::CloseHandle(child.hThread);
         ::CloseHandle(child.hProcess);
         if (code != 0) ++failed;
     }
-    if (had) {
-        ::RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", REG_DWORD, &saved, sizeof saved);
-    } else {
-        ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels");
-    }
+    saved.Restore();
     std::fprintf(stderr, "%s: %d of 3 DPIs failed; screenshots in %ls\n", failed ? "FAILED" : "passed", failed,
                  out.wstring().c_str());
     return failed ? 1 : 0;
