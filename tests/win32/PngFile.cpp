@@ -75,12 +75,14 @@ bool SaveWindowPng(HWND window, const std::filesystem::path& file)
     ::GetWindowRect(window, &r);
     const int width = r.right - r.left, height = r.bottom - r.top;
     if (width <= 0 || height <= 0) return false;
-    // From the screen, as the user sees it (frame and children included).
-    const HDC screen = ::GetDC(nullptr);
+    // From the window's own pixels, frame and children included: the screen itself may lag behind
+    // what the window has drawn.
+    ::GdiFlush();
+    const HDC screen = ::GetWindowDC(window);
     const HDC memory = ::CreateCompatibleDC(screen);
     const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
     const HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    ::BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
     ::SelectObject(memory, old);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -93,7 +95,7 @@ bool SaveWindowPng(HWND window, const std::filesystem::path& file)
     const int rows = ::GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), bgra.data(), &info, DIB_RGB_COLORS);
     ::DeleteObject(bitmap);
     ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
+    ::ReleaseDC(window, screen);
     if (rows != height) return false;
 
     Bytes raw;
