@@ -13,19 +13,55 @@ namespace pendrel::win32 {
 
 namespace {
 
+// COM's library comes in when the names are given, not with the program: loading it at start
+// would hold up the window's first appearance.
+class ComLibrary {
+public:
+    ComLibrary() : module_(::LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
+    {
+        if (!module_) return;
+        initialize_ = Function<HRESULT(WINAPI*)(LPVOID, DWORD)>("CoInitializeEx");
+        create_ = Function<HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*)>("CoCreateInstance");
+        uninitialize_ = Function<void(WINAPI*)()>("CoUninitialize");
+        // Balanced in the destructor; a thread that runs COM already only counts it up.
+        initialised_ = initialize_ && uninitialize_ && SUCCEEDED(initialize_(nullptr, COINIT_APARTMENTTHREADED));
+    }
+    ~ComLibrary()
+    {
+        if (initialised_) uninitialize_();
+        if (module_) ::FreeLibrary(module_);
+    }
+    ComLibrary(const ComLibrary&) = delete;
+    ComLibrary& operator=(const ComLibrary&) = delete;
+
+    template <typename Interface>
+    Interface* Create(REFCLSID classId, REFIID interfaceId) const
+    {
+        void* object = nullptr;
+        if (!create_ || FAILED(create_(classId, nullptr, CLSCTX_INPROC_SERVER, interfaceId, &object))) return nullptr;
+        return static_cast<Interface*>(object);
+    }
+
+private:
+    template <typename F>
+    F Function(const char* name) const
+    {
+        return reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(module_, name)));
+    }
+
+    HMODULE module_;
+    HRESULT(WINAPI* initialize_)(LPVOID, DWORD) = nullptr;
+    HRESULT(WINAPI* create_)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*) = nullptr;
+    void(WINAPI* uninitialize_)() = nullptr;
+    bool initialised_ = false;
+};
+
 class AccPropAnnotator final : public NameAnnotator {
 public:
-    AccPropAnnotator()
-    {
-        // Balanced below; the file dialogs' own initialisation of the thread only counts it up.
-        initialised_ = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-        ::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                           reinterpret_cast<void**>(&services_));
-    }
+    AccPropAnnotator() : services_(com_.Create<IAccPropServices>(CLSID_AccPropServices, IID_IAccPropServices)) {}
     ~AccPropAnnotator() override
     {
         if (services_) services_->Release();
-        if (initialised_) ::CoUninitialize();
     }
     AccPropAnnotator(const AccPropAnnotator&) = delete;
     AccPropAnnotator& operator=(const AccPropAnnotator&) = delete;
@@ -44,8 +80,8 @@ public:
     }
 
 private:
+    ComLibrary com_;  // first in, last out
     IAccPropServices* services_ = nullptr;
-    bool initialised_ = false;
 };
 
 const ControlTemplate* MainControl(int id)
