@@ -58,9 +58,12 @@ int wmain(int argc, wchar_t** argv)
         if (programMs.back() < 0 || bareMs.back() < 0) return 1;
     }
     const double p = Median(programMs), b = Median(bareMs);
-    std::printf("start-up until the dialog shows, median of %d alternate runs under Wine:\n", runs);
-    std::printf("  pendrel-programmer.exe (simulated kit)  %7.1f ms\n", p);
-    std::printf("  bare dialog with one button             %7.1f ms\n", b);
-    std::printf("  ratio                                   %7.2f\n", p / b);
+    const double pBest = *std::min_element(programMs.begin(), programMs.end());
+    const double bBest = *std::min_element(bareMs.begin(), bareMs.end());
+    // The fastest run shows the cost itself when other work shares the machine.
+    std::printf("start-up until the dialog shows, %d alternate runs of each under Wine:   median    fastest\n", runs);
+    std::printf("  pendrel-programmer.exe (simulated kit)                          %7.1f ms %7.1f ms\n", p, pBest);
+    std::printf("  bare dialog with one button                                     %7.1f ms %7.1f ms\n", b, bBest);
+    std::printf("  ratio                                                           %7.2f    %7.2f\n", p / b, pBest / bBest);
     return 0;
 }
