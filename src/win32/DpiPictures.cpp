@@ -32,7 +32,7 @@ std::wstring WindowText(HWND window)
     return text;
 }
 
-// Width of `text` in `font`, and the font's em height, measured on the screen.
+// Width of `text` in `font`, measured on the screen.
 struct Measure {
     Measure() : dc(::GetDC(nullptr)) {}
     ~Measure() { ::ReleaseDC(nullptr, dc); }
@@ -43,14 +43,6 @@ struct Measure {
         ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
         ::SelectObject(dc, old);
         return size.cx;
-    }
-    int EmHeight(HFONT font) const
-    {
-        const HGDIOBJ old = ::SelectObject(dc, font);
-        TEXTMETRICW metrics{};
-        ::GetTextMetricsW(dc, &metrics);
-        ::SelectObject(dc, old);
-        return metrics.tmHeight - metrics.tmInternalLeading;
     }
     HDC dc;
 };
@@ -201,20 +193,21 @@ void DpiPictures::FitSerialLabel(HWND window)
     ::MapDialogRect(window, &r);
     ::SetWindowPos(label, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 
+    // The dialog font's face, at the template's point size for this DPI: the size follows the
+    // window's DPI even where the dialog font does not.
     LOGFONTW base{};
     if (!dialogFont || !::GetObjectW(dialogFont, sizeof base, &base)) return;
+    const int emHeight = ::MulDiv(MainDialogTemplate().pointSize, static_cast<int>(dpi_), 72);
     const Measure measure;
-    const int emHeight = measure.EmHeight(dialogFont);
     const int fitted = FittedPixelSize(emHeight, r.right - r.left, [&](int size) {
-        if (size == emHeight) return measure.Width(dialogFont, text);
         const HFONT candidate = WithEmHeight(base, size);
         const int width = measure.Width(candidate, text);
         ::DeleteObject(candidate);
         return width;
     });
     const HFONT old = serialFont_;
-    serialFont_ = fitted == emHeight ? nullptr : WithEmHeight(base, fitted);
-    ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(serialFont_ ? serialFont_ : dialogFont), TRUE);
+    serialFont_ = WithEmHeight(base, fitted);
+    ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(serialFont_), TRUE);
     if (old) ::DeleteObject(old);
 }
 

@@ -75,7 +75,7 @@ void CheckPictures(HWND dialog, int dpi, const std::string& when)
 }
 
 // The serial label shows its whole text and stays clear of the Connect button.
-void CheckSerialFits(HWND dialog, const std::wstring& expected, const std::string& when)
+void CheckSerialFits(HWND dialog, int dpi, const std::wstring& expected, const std::string& when)
 {
     HWND serial = ::GetDlgItem(dialog, C::SerialLabel);
     Check(TextOf(serial) == expected, when + ": the serial label", TextOf(serial));
@@ -88,6 +88,7 @@ void CheckSerialFits(HWND dialog, const std::wstring& expected, const std::strin
     ::GetWindowRect(::GetDlgItem(dialog, C::Connect), &connect);
     Check(box.left >= connect.right, when + ": the serial label reaches over the Connect button");
     const LOGFONTW font = FontOf(serial);
+    Check(-font.lfHeight >= 7 && -font.lfHeight <= ::MulDiv(8, dpi, 72), when + ": the serial font shrinks as the rule says");
     std::printf("%s: serial text %d px in %ld px, font height %ld\n", when.c_str(), width, box.right - box.left,
                 font.lfHeight);
 }
@@ -101,13 +102,17 @@ void Run(int dpi, std::uint16_t language, const std::wstring& serialText, const 
         [&](HWND dialog) {
             const UINT windowDpi = win32::DpiOfWindow(dialog);
             Check(static_cast<int>(windowDpi) == dpi, when + ": the window has " + std::to_string(windowDpi) + " dpi");
+            // "No Serialnumber" fits as it is: the serial label's font is the dialog's 8 points at this DPI.
+            const LONG serialFont = FontOf(::GetDlgItem(dialog, C::SerialLabel)).lfHeight;
+            Check(serialFont == -::MulDiv(8, dpi, 72), when + ": the serial font before Connect is " +
+                                                           std::to_string(serialFont) + " px");
             ::PostMessageW(::GetDlgItem(dialog, C::Connect), BM_CLICK, 0, 0);
             return true;
         },
         [&](HWND dialog) { return ::IsWindowEnabled(::GetDlgItem(dialog, C::Write)) != FALSE; },
         [&](HWND dialog) {
             CheckPictures(dialog, dpi, when);
-            CheckSerialFits(dialog, serialText, when);
+            CheckSerialFits(dialog, dpi, serialText, when);
             Check(SaveWindowPng(dialog, shot), when + ": no screenshot");
             if (dpi == 96 && language == 1031) {
                 // The window moves to a monitor at 200 %, and back.
