@@ -14,9 +14,10 @@ namespace {
 
 // Posted after a DPI change, once the dialog manager has laid the dialog out at the new DPI.
 constexpr UINT kAfterDpiChange = WM_APP + 1;
-// Posted at start: the controls get their names once the window shows. Starting COM takes Wine
-// tens of milliseconds, which the window's first appearance need not wait for.
-constexpr UINT kNameControls = WM_APP + 2;
+// Set when the window shows: the controls get their names once it has been drawn (a timer comes
+// after painting). Starting COM takes Wine tens of milliseconds, which the window's first
+// appearance need not wait for.
+constexpr UINT_PTR kNameControlsTimer = 1;
 
 std::wstring WindowText(HWND window)
 {
@@ -98,7 +99,12 @@ INT_PTR MainDialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         ::PostMessageW(window_, kAfterDpiChange, 0, 0);
         return FALSE;
     case kAfterDpiChange: pictures_.FitSerialLabel(window_); return TRUE;
-    case kNameControls:
+    case WM_SHOWWINDOW:
+        if (wParam && !names_) ::SetTimer(window_, kNameControlsTimer, USER_TIMER_MINIMUM, nullptr);
+        return FALSE;
+    case WM_TIMER:
+        if (wParam != kNameControlsTimer) return FALSE;
+        ::KillTimer(window_, kNameControlsTimer);
         if (!names_ && !ending_) {
             names_ = std::make_unique<AccessibleNames>(annotator_ ? std::move(annotator_) : MakeAccPropAnnotator());
             names_->Update(window_, *dialog_);
@@ -127,7 +133,6 @@ void MainDialogWindow::OnInit()
 
     // The bold device labels, the icons and the logo at the window's DPI.
     pictures_.Apply(window_, DpiOfWindow(window_));
-    ::PostMessageW(window_, kNameControls, 0, 0);
 
     progress_ = std::make_unique<ProgressWindow>(instance_, window_);
     Mirror();

@@ -148,6 +148,7 @@ void English(const std::filesystem::path& programFolder)
     Annotations annotations;
     DialogRun run{{"--bridge", "0x30"}, 1033, programFolder, std::make_unique<RecordingAnnotator>(annotations)};
     RunDialog(std::move(run), {
+        [&](HWND) { return !annotations.names.empty(); },  // the names come once the window shows
         [&](HWND dialog) {
             const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
             CheckNames(dialog, std::begin(kAtStart), std::end(kAtStart), annotations);
@@ -179,6 +180,7 @@ void German(const std::filesystem::path& programFolder)
     DialogRun run{{"--fault", "stalls"}, 1031, programFolder, std::make_unique<RecordingAnnotator>(annotations)};
     HWND progress = nullptr;
     RunDialog(std::move(run), {
+        [&](HWND) { return !annotations.names.empty(); },
         [&](HWND dialog) {
             const auto given = annotations.names.find(::GetDlgItem(dialog, C::DongleStatusIcon));
             Check(given != annotations.names.end() && given->second == L"USB-Dongle: nicht gefunden",

@@ -1,7 +1,8 @@
 // Start-up of pendrel-programmer.exe (on our usbgate.dll, the simulated kit) beside a bare dialog
 // with one button, started alternately: the time from CreateProcess until the dialog shows.
 // A figure, not a test; bench/win32_startup.sh runs it under Wine on a virtual display.
-// Usage: startup_timer <program folder> <bare_dialog.exe> [runs of each, default 11]
+// Usage: startup_timer <program folder> <bare_dialog.exe> [runs of each, default 11] [other program folder]
+// An other program folder (another build, e.g. before a change) joins the alternation.
 
 #include <algorithm>
 #include <cstdio>
@@ -46,16 +47,19 @@ int wmain(int argc, wchar_t** argv)
     }
     const std::filesystem::path program = std::filesystem::path(argv[1]) / "pendrel-programmer.exe", bare = argv[2];
     const int runs = argc > 3 ? std::max(1, std::stoi(argv[3])) : 11;
+    const std::filesystem::path other = argc > 4 ? std::filesystem::path(argv[4]) / "pendrel-programmer.exe" : "";
     // One start of each first, not counted: Wine's own libraries come into the cache.
     if (StartOnce(program, L"Pendrel Programmer") < 0 || StartOnce(bare, L"Bare dialog") < 0) {
         std::fprintf(stderr, "a dialog did not show\n");
         return 1;
     }
-    std::vector<double> programMs, bareMs;
+    if (!other.empty() && StartOnce(other, L"Pendrel Programmer") < 0) return 1;
+    std::vector<double> programMs, bareMs, otherMs;
     for (int run = 0; run < runs; ++run) {
         programMs.push_back(StartOnce(program, L"Pendrel Programmer"));
         bareMs.push_back(StartOnce(bare, L"Bare dialog"));
         if (programMs.back() < 0 || bareMs.back() < 0) return 1;
+        if (!other.empty()) otherMs.push_back(StartOnce(other, L"Pendrel Programmer"));
     }
     const double p = Median(programMs), b = Median(bareMs);
     const double pBest = *std::min_element(programMs.begin(), programMs.end());
@@ -65,5 +69,10 @@ int wmain(int argc, wchar_t** argv)
     std::printf("  pendrel-programmer.exe (simulated kit)                          %7.1f ms %7.1f ms\n", p, pBest);
     std::printf("  bare dialog with one button                                     %7.1f ms %7.1f ms\n", b, bBest);
     std::printf("  ratio                                                           %7.2f    %7.2f\n", p / b, pBest / bBest);
+    if (!otherMs.empty()) {
+        const double o = Median(otherMs), oBest = *std::min_element(otherMs.begin(), otherMs.end());
+        std::printf("  the other build's pendrel-programmer.exe                        %7.1f ms %7.1f ms\n", o, oBest);
+        std::printf("  its ratio                                                       %7.2f    %7.2f\n", o / b, oBest / bBest);
+    }
     return 0;
 }
