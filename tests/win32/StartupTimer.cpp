@@ -69,6 +69,16 @@ int wmain(int argc, wchar_t** argv)
     std::printf("  pendrel-programmer.exe (simulated kit)                          %7.1f ms %7.1f ms\n", p, pBest);
     std::printf("  bare dialog with one button                                     %7.1f ms %7.1f ms\n", b, bBest);
     std::printf("  ratio                                                           %7.2f    %7.2f\n", p / b, pBest / bBest);
+    // Every run, so that a spread by other work on the machine shows.
+    const auto list = [](const char* name, std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        std::printf("  %s:", name);
+        for (double v : values) std::printf(" %.0f", v);
+        std::printf("\n");
+    };
+    list("program runs (ms)", programMs);
+    list("bare runs (ms)", bareMs);
+    if (!otherMs.empty()) list("other build's runs (ms)", otherMs);
     if (!otherMs.empty()) {
         const double o = Median(otherMs), oBest = *std::min_element(otherMs.begin(), otherMs.end());
         std::printf("  the other build's pendrel-programmer.exe                        %7.1f ms %7.1f ms\n", o, oBest);
