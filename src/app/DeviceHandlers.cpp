@@ -132,6 +132,7 @@ bool CPendrelProgrammerDlg::ReportScanProgress(int address, int total)
         LanguageFrame(uiLanguage_, system_.moduleDirectory).Use([&](const TextLoader& load) {
             scanProgressText_ = load(IDS_SCAN_PROGRESS);
             host_.SetProgressTitle(load(IDS_SCAN_TITLE));
+            host_.SetProgressCancelText(load(IDS_CANCEL));
         });
     }
     return host_.ReportProgress(address, total, FormatCounts(scanProgressText_, address, total));

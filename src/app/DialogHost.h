@@ -60,6 +60,9 @@ public:
     virtual bool ReportProgress(int done, int total, const std::string& text) = 0;
     // The title of the progress window that the next ReportProgress opens: what the transfer does.
     virtual void SetProgressTitle(const std::string& title) { (void)title; }
+    // The caption of the progress window's Cancel button, in the dialog's language. A view whose
+    // toolkit translates its own buttons may keep its own.
+    virtual void SetProgressCancelText(const std::string& text) { (void)text; }
     // The long transfer has ended (normally or cancelled): hide any progress window.
     virtual void EndProgress() = 0;
 

@@ -48,6 +48,7 @@ inline constexpr int AppIcon = 128;
 inline constexpr int RedPowerIcon = 148;
 inline constexpr int GreenPowerIcon = 149;
 inline constexpr int LogoBitmap = 159;
+inline constexpr int LogoBitmapLarge = 160;  // the logo at twice the size, drawn at high DPI
 inline constexpr int RedCrossIcon = 167;
 inline constexpr int GreenCheckIcon = 168;
 inline constexpr int YellowBanIcon = 169;

@@ -9,23 +9,12 @@
 #include <QStyleOptionGroupBox>
 #include <qdrawutil.h>
 
+#include "app/TextFit.h"
 #include "panels/ControlIds.h"
 
 namespace pendrel::qt {
 
 namespace {
-
-// Gap kept between the Connect button and the serial label when the label takes room to its left.
-constexpr int kSerialGapDu = 3;
-// Smallest pixel size a fitted text shrinks to.
-constexpr int kSmallestPixelSize = 7;
-
-const ControlTemplate* MainControl(int id)
-{
-    for (const ControlTemplate& t : MainDialogTemplate().controls)
-        if (t.id == id) return &t;
-    return nullptr;
-}
 
 // Qt's styles draw a group box's frame below its title; the template places its controls for a
 // frame whose top line runs through the middle of the title, as Windows draws it. This style draws
@@ -78,27 +67,25 @@ QRect FittedBox(const ControlTemplate& t, const DialogBaseUnits& base, QRect box
         const int inset = ToPixels(base, 1, 0, 0, 0).left();
         return box.adjusted(inset, 0, -inset, 0);
     }
-    if (t.id == ControlId::SerialLabel && &t == MainControl(ControlId::SerialLabel)) {
-        // The right-aligned serial label may grow to the left, up to the Connect button.
-        if (const ControlTemplate* connect = MainControl(ControlId::Connect)) {
-            const int left = ToPixels(base, connect->x + connect->width + kSerialGapDu, 0, 0, 0).left();
-            if (left < box.left()) box.setLeft(left);
-        }
-    }
+    // The serial label may grow to the left, by the rule every view shares.
+    const DialogUnitBox text = TextBoxOf(t);
+    if (text.x < t.x) box.setLeft(ToPixels(base, text.x, 0, 0, 0).left());
     return box;
 }
 
 void FitTextToWidth(QLabel* label)
 {
     QFont font = label->font();
-    int size = QFontInfo(font).pixelSize();
-    const int width = label->contentsRect().width();
-    bool shrunk = false;
-    while (size > kSmallestPixelSize && QFontMetrics(font).horizontalAdvance(label->text()) > width) {
-        font.setPixelSize(--size);
-        shrunk = true;
+    const int size = QFontInfo(font).pixelSize();
+    const int fitted = FittedPixelSize(size, label->contentsRect().width(), [&](int pixelSize) {
+        QFont at = font;
+        if (pixelSize != size) at.setPixelSize(pixelSize);
+        return QFontMetrics(at).horizontalAdvance(label->text());
+    });
+    if (fitted != size) {
+        font.setPixelSize(fitted);
+        label->setFont(font);
     }
-    if (shrunk) label->setFont(font);
 }
 
 void FitChangedText(QLabel* label)

@@ -12,11 +12,12 @@ namespace pendrel::win32 {
 
 namespace {
 
-HICON LoadStateIcon(HINSTANCE instance, int resourceId)
-{
-    // Shared: the system owns the icon, and it is never destroyed.
-    return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(resourceId), IMAGE_ICON, 32, 32, LR_SHARED));
-}
+// Posted after a DPI change, once the dialog manager has laid the dialog out at the new DPI.
+constexpr UINT kAfterDpiChange = WM_APP + 1;
+// Set when the window shows: the controls get their names once it has been drawn (a timer comes
+// after painting). Starting COM takes Wine tens of milliseconds, which the window's first
+// appearance need not wait for.
+constexpr UINT_PTR kNameControlsTimer = 1;
 
 std::wstring WindowText(HWND window)
 {
@@ -29,10 +30,7 @@ std::wstring WindowText(HWND window)
 
 MainDialogWindow::MainDialogWindow(HINSTANCE instance) : instance_(instance) {}
 
-MainDialogWindow::~MainDialogWindow()
-{
-    if (labelFont_) ::DeleteObject(labelFont_);
-}
+MainDialogWindow::~MainDialogWindow() = default;
 
 int MainDialogWindow::Run(CPendrelProgrammerDlg& dialog)
 {
@@ -93,7 +91,26 @@ INT_PTR MainDialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         ::SetWindowLongPtrW(window_, DWLP_MSGRESULT, TRUE);
         return TRUE;
     case WM_QUERYDRAGICON: return reinterpret_cast<INT_PTR>(appIcon_);
+    case WM_DPICHANGED:
+        OnDpiChanged(LOWORD(wParam));
+        // Not handled: the dialog manager (Windows 10 1703 on) moves, sizes and lays out the dialog
+        // and gives its controls the dialog font at the new DPI.
+        ::PostMessageW(window_, kAfterDpiChange, 0, 0);
+        return FALSE;
+    case kAfterDpiChange: pictures_.FitSerialLabel(window_); return TRUE;
+    case WM_SHOWWINDOW:
+        if (wParam && !names_) ::SetTimer(window_, kNameControlsTimer, USER_TIMER_MINIMUM, nullptr);
+        return FALSE;
+    case WM_TIMER:
+        if (wParam != kNameControlsTimer) return FALSE;
+        ::KillTimer(window_, kNameControlsTimer);
+        if (!names_ && !ending_) {
+            names_ = std::make_unique<AccessibleNames>(annotator_ ? std::move(annotator_) : MakeAccPropAnnotator());
+            names_->Update(window_, *dialog_);
+        }
+        return TRUE;
     case WM_DESTROY:
+        if (names_) names_->Clear();
         if (menu_) ::DestroyMenu(menu_);
         menu_ = nullptr;
         return FALSE;
@@ -113,11 +130,8 @@ void MainDialogWindow::OnInit()
     ::SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(appIcon_));
     ::SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
 
-    // The two device labels: bold, in a 22-pixel cell.
-    labelFont_ = ::CreateFontW(22, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Segoe UI");
-    for (int id : {ControlId::DongleLabel, ControlId::BridgeLabel})
-        ::SendDlgItemMessageW(window_, id, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_), FALSE);
+    // The bold device labels, the icons and the logo at the window's DPI.
+    pictures_.Apply(window_, DpiOfWindow(window_));
 
     progress_ = std::make_unique<ProgressWindow>(instance_, window_);
     Mirror();
@@ -183,7 +197,7 @@ void MainDialogWindow::Mirror()
         case ControlKind::Icon:
             if (shownIcons_[t.id] != state.icon) {
                 shownIcons_[t.id] = state.icon;
-                ::SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(LoadStateIcon(instance_, state.icon)), 0);
+                pictures_.SetIcon(control, state.icon);
             }
             break;
         case ControlKind::RadioButton: {
@@ -204,8 +218,10 @@ void MainDialogWindow::Mirror()
         default: break;
         }
     }
-    // The serial label's colour follows the connection.
+    // The serial label's colour follows the connection, its font its text.
+    pictures_.FitSerialLabel(window_);
     ::InvalidateRect(::GetDlgItem(window_, ControlId::SerialLabel), nullptr, TRUE);
+    if (names_) names_->Update(window_, *dialog_);
 }
 
 void MainDialogWindow::MirrorList(int id, HWND list)
@@ -220,6 +236,12 @@ void MainDialogWindow::MirrorList(int id, HWND list)
     }
     if (::SendMessageW(list, CB_GETCURSEL, 0, 0) != state.selected)
         ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(state.selected), 0);
+}
+
+void MainDialogWindow::OnDpiChanged(UINT dpi)
+{
+    if (dpi == 0 || dpi == pictures_.dpi()) return;
+    pictures_.Apply(window_, dpi);
 }
 
 void MainDialogWindow::EndDialog(int result)

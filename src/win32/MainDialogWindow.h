@@ -16,6 +16,8 @@
 
 #include "app/DialogHost.h"
 #include "app/PendrelProgrammerDlg.h"
+#include "win32/AccessibleNames.h"
+#include "win32/DpiPictures.h"
 #include "win32/ProgressWindow.h"
 #include "win32/TransferThread.h"
 
@@ -30,6 +32,9 @@ public:
 
     // Runs `dialog` modally (its OnInitDialog included); returns its result.
     int Run(CPendrelProgrammerDlg& dialog);
+    // How the controls get the names that their texts do not give (before Run; by default Active
+    // Accessibility's annotation).
+    void UseNameAnnotator(std::unique_ptr<NameAnnotator> annotator) { annotator_ = std::move(annotator); }
 
     // Once the window is gone: waits at most `limit` for dongle calls still running; false when
     // one of them hangs.
@@ -43,6 +48,8 @@ public:
     void Redraw() override;
     void SetBusy(bool busy) override;
     bool ReportProgress(int done, int total, const std::string& text) override;
+    void SetProgressTitle(const std::string& title) override;
+    void SetProgressCancelText(const std::string& text) override;
     void EndProgress() override;
     bool RunTransfer(const std::function<void()>& work) override;
 
@@ -60,16 +67,20 @@ private:
     void RequestClose();
     void CloseNow();
     bool GivesUpWaiting() const;
+    void OnDpiChanged(UINT dpi);
 
     HINSTANCE instance_;
     HWND window_ = nullptr;
     CPendrelProgrammerDlg* dialog_ = nullptr;
     HMENU menu_ = nullptr;
-    HFONT labelFont_ = nullptr;
+    DpiPictures pictures_{instance_};
+    std::unique_ptr<NameAnnotator> annotator_;
+    std::unique_ptr<AccessibleNames> names_;
     HICON appIcon_ = nullptr;
     std::map<int, std::vector<std::string>> shownRows_;  // what each list holds now
     std::map<int, int> shownIcons_;
     std::unique_ptr<ProgressWindow> progress_;
+    std::wstring progressTitle_ = L"Pendrel Programmer", progressCancel_ = L"Cancel";
     TransferThread transfers_;
     std::uint64_t mirroredRevision_ = ~std::uint64_t{0};
     bool closing_ = false;          // the dialog's OnClose runs: its calls wait until closeDeadline_

@@ -77,8 +77,20 @@ void MainDialogWindow::SetBusy(bool busy)
 bool MainDialogWindow::ReportProgress(int done, int total, const std::string& text)
 {
     if (!progress_) return true;
-    const bool go_on = progress_->Report(done, total, Widen(text), L"Pendrel Programmer");
+    const bool go_on = progress_->Report(done, total, Widen(text));
     return go_on && !closeRequested_;
+}
+
+void MainDialogWindow::SetProgressTitle(const std::string& title)
+{
+    progressTitle_ = Widen(title);
+    if (progress_) progress_->SetTexts(progressTitle_, progressCancel_);
+}
+
+void MainDialogWindow::SetProgressCancelText(const std::string& text)
+{
+    progressCancel_ = Widen(text);
+    if (progress_) progress_->SetTexts(progressTitle_, progressCancel_);
 }
 
 void MainDialogWindow::EndProgress()

@@ -26,7 +26,7 @@ LRESULT CALLBACK ProgressWindow::Procedure(HWND window, UINT message, WPARAM wPa
     }
 }
 
-void ProgressWindow::Create(const std::wstring& caption)
+void ProgressWindow::Create()
 {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -49,7 +49,7 @@ void ProgressWindow::Create(const std::wstring& caption)
     RECT owner{};
     ::GetWindowRect(owner_, &owner);
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    window_ = ::CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, caption.c_str(), style,
+    window_ = ::CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, caption_.c_str(), style,
                                 owner.left + (owner.right - owner.left - width) / 2,
                                 owner.top + (owner.bottom - owner.top - height) / 2, width, height, owner_, nullptr,
                                 instance_, nullptr);
@@ -65,7 +65,7 @@ void ProgressWindow::Create(const std::wstring& caption)
                               t.right - t.left, t.bottom - t.top, window_, nullptr, instance_, nullptr);
     bar_ = ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, b.left, b.top, b.right - b.left,
                              b.bottom - b.top, window_, nullptr, instance_, nullptr);
-    HWND cancel = ::CreateWindowExW(0, L"BUTTON", L"Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+    HWND cancel = ::CreateWindowExW(0, L"BUTTON", cancel_.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
                                     c.left, c.top, c.right - c.left, c.bottom - c.top, window_,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDCANCEL)), instance_, nullptr);
     for (HWND child : {text_, bar_, cancel}) ::SendMessageW(child, WM_SETFONT, font, FALSE);
@@ -73,14 +73,14 @@ void ProgressWindow::Create(const std::wstring& caption)
     ::SetFocus(cancel);
 }
 
-bool ProgressWindow::Report(int done, int total, const std::wstring& text, const std::wstring& caption)
+bool ProgressWindow::Report(int done, int total, const std::wstring& text)
 {
     const auto now = std::chrono::steady_clock::now();
     if (!started_) {
         started_ = now;
         cancelled_ = false;
     }
-    if (!window_ && now - *started_ >= kShowAfter) Create(caption);
+    if (!window_ && now - *started_ >= kShowAfter) Create();
     if (window_) {
         ::SetWindowTextW(text_, text.c_str());
         ::SendMessageW(bar_, PBM_SETRANGE32, 0, total);

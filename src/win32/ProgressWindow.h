@@ -18,8 +18,15 @@ public:
     ProgressWindow(const ProgressWindow&) = delete;
     ProgressWindow& operator=(const ProgressWindow&) = delete;
 
+    // The window's title and its button's caption, in the dialog's language; they take effect
+    // when the window opens.
+    void SetTexts(std::wstring caption, std::wstring cancel)
+    {
+        caption_ = std::move(caption);
+        cancel_ = std::move(cancel);
+    }
     // Shows `done` of `total` with `text`; returns false once the user has asked to cancel.
-    bool Report(int done, int total, const std::wstring& text, const std::wstring& caption);
+    bool Report(int done, int total, const std::wstring& text);
     void End();
 
     bool cancelled() const { return cancelled_; }
@@ -28,13 +35,15 @@ public:
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    void Create(const std::wstring& caption);
+    void Create();
 
     HINSTANCE instance_;
     HWND owner_;
     HWND window_ = nullptr;
     HWND text_ = nullptr;
     HWND bar_ = nullptr;
+    std::wstring caption_ = L"Pendrel Programmer";
+    std::wstring cancel_ = L"Cancel";
     std::optional<std::chrono::steady_clock::time_point> started_;
     bool cancelled_ = false;
 };

@@ -77,11 +77,24 @@ TEST(ConnectDialog, CancellingTheScanLeavesTheDongleConnectedWithoutABridge)
     f.dlg.UserClicks(ControlId::Connect);
     EXPECT_EQ(f.host.lastProgressText, "Searching for the ZAZA-Zorovo: address 1 of 127");
     EXPECT_EQ(f.host.progressTitle, "Searching for the ZAZA-Zorovo") << "the progress window's own title";
+    EXPECT_EQ(f.host.progressCancelText, "Cancel") << "the progress window's Cancel button";
     EXPECT_TRUE(f.host.messages.empty()) << "a cancelled scan shows no message";
     EXPECT_EQ(f.c()[ControlId::DongleStatusIcon].icon, ResourceId::GreenCheckIcon);
     EXPECT_EQ(f.c()[ControlId::BridgeStatusIcon].icon, ResourceId::RedCrossIcon);
     EXPECT_FALSE(f.c()[ControlId::Write].enabled);
     EXPECT_EQ(f.dlg.connection().bridgeAddress, 0);
+}
+
+TEST(ConnectDialog, TheProgressWindowSpeaksGermanWithTheGermanLibrary)
+{
+    TempDir dir;
+    std::filesystem::copy_file(PENDREL_GERMAN_DLL, dir.path() / "german.dll");
+    SimKit kit = MakeKit(World(1, 0x20));
+    DialogFixture f(&kit, 1031, dir.path());
+    f.host.cancelAtProgress = true;
+    f.dlg.UserClicks(ControlId::Connect);
+    EXPECT_EQ(f.host.progressTitle, "Suche nach dem ZAZA-Zorovo");
+    EXPECT_EQ(f.host.progressCancelText, "Abbrechen") << "a German Cancel button, whatever the toolkit's language";
 }
 
 TEST(ConnectDialog, EnterKeepsTheDialogAndTheDongle)

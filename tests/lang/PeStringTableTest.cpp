@@ -47,6 +47,7 @@ TEST(BuiltLibraries, GermanHoldsEveryIdInGerman)
         {172, "Die Konfiguration konnte nicht gelesen werden."},
         {174, "gefunden"},
         {179, "Suche nach dem ZAZA-Zorovo"},
+        {184, "Abbrechen"},
     };
     for (const auto& c : cases) EXPECT_EQ(german.Find(c.id), c.text) << "german.dll text " << c.id;
 }

@@ -61,6 +61,8 @@ public:
     }
     std::string progressTitle;
     void SetProgressTitle(const std::string& title) override { progressTitle = title; }
+    std::string progressCancelText;
+    void SetProgressCancelText(const std::string& text) override { progressCancelText = text; }
     void EndProgress() override {}
 };
 

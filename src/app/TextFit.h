@@ -1,0 +1,31 @@
+#pragma once
+// How the labels that the dialog fills at run time keep their whole text, in every view: the
+// right-aligned serial label may grow to the left, up to a small gap after the Connect button,
+// and a text that is still too wide shrinks its font one pixel at a time until it fits.
+
+#include <functional>
+
+#include "app/DialogTemplate.h"
+
+namespace pendrel {
+
+// A control's box in dialog units.
+struct DialogUnitBox {
+    int x, y, width, height;
+    bool operator==(const DialogUnitBox&) const = default;
+};
+
+// Gap kept between the Connect button and the serial label when the label takes room to its left.
+inline constexpr int kSerialGapDialogUnits = 3;
+// Smallest pixel size a fitted text shrinks to: below it no text is readable.
+inline constexpr int kSmallestFittedPixelSize = 7;
+
+// The box that control `t` of the main dialog may fill with its text: the template's box, wider
+// to the left for the serial label.
+DialogUnitBox TextBoxOf(const ControlTemplate& t);
+
+// The largest pixel size from `pixelSize` down to kSmallestFittedPixelSize at which a text
+// `textWidthAt(size)` pixels wide fits into `width` pixels.
+int FittedPixelSize(int pixelSize, int width, const std::function<int(int pixelSize)>& textWidthAt);
+
+}  // namespace pendrel
