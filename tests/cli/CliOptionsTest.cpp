@@ -92,7 +92,6 @@ TEST(CliHelp, CtrlCEndsAWaitingProductionLineCleanly)
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "time,dongle,bridge,before,written,verified,message\n");
 }
-#endif
 
 TEST(CliHelp, ASecondCtrlCEndsTheLineAtOnce)
 {
@@ -120,6 +119,7 @@ TEST(CliHelp, ASecondCtrlCEndsTheLineAtOnce)
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "time,dongle,bridge,before,written,verified,message\n");
 }
+#endif
 
 }  // namespace
 }  // namespace pendrel::test
