@@ -1,37 +1,66 @@
 #include "qt/Pictures.h"
 
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QImageReader>
+#include <QPixmap>
 
 #include "panels/ControlIds.h"
 
-// The pictures are compiled into the view's static library; register them before the first use,
-// since a linker may drop the library's own registration.
-static void RegisterPictures()
-{
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(pictures);
-        return true;
-    }();
-    (void)registered;
-}
+// The pictures are PNGs rendered from the SVGs at build time (src/qt/CMakeLists.txt), so that no
+// SVG renderer has to load before the window shows.
 
 namespace pendrel::qt {
 
 namespace {
 
-QString SvgOf(int resourceId)
+struct Picture {
+    int resourceId;
+    const char* name;
+};
+
+constexpr Picture kPictures[] = {
+    {ResourceId::AppIcon, "app"},
+    {ResourceId::RedPowerIcon, "red-power"},
+    {ResourceId::GreenPowerIcon, "green-power"},
+    {ResourceId::LogoBitmap, "logo"},
+    {ResourceId::RedCrossIcon, "red-cross"},
+    {ResourceId::GreenCheckIcon, "green-check"},
+    {ResourceId::YellowBanIcon, "yellow-ban"},
+};
+
+// The sizes rendered at build time: the application icon at the sizes a window manager asks for,
+// the others at their natural size and twice that.
+constexpr int kAppIconSides[] = {16, 24, 32, 48, 64, 128, 256};
+
+const char* NameOf(int resourceId)
 {
-    switch (resourceId) {
-    case ResourceId::AppIcon: return QStringLiteral(":/icons/app.svg");
-    case ResourceId::RedPowerIcon: return QStringLiteral(":/icons/red-power.svg");
-    case ResourceId::GreenPowerIcon: return QStringLiteral(":/icons/green-power.svg");
-    case ResourceId::LogoBitmap: return QStringLiteral(":/icons/logo.svg");
-    case ResourceId::RedCrossIcon: return QStringLiteral(":/icons/red-cross.svg");
-    case ResourceId::GreenCheckIcon: return QStringLiteral(":/icons/green-check.svg");
-    case ResourceId::YellowBanIcon: return QStringLiteral(":/icons/yellow-ban.svg");
-    default: return {};
+    for (const Picture& picture : kPictures)
+        if (picture.resourceId == resourceId) return picture.name;
+    return nullptr;
+}
+
+QString FileOf(const char* name, QSize pixels)
+{
+    return QStringLiteral(":/pictures/%1-%2x%3.png").arg(QLatin1String(name)).arg(pixels.width()).arg(pixels.height());
+}
+
+// A PNG read as PNG only: a reader left to recognise the format loads every image plugin first.
+QPixmap ReadPng(const QString& file)
+{
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+// The smallest rendering at least `pixels` large, else the largest.
+QSize RenderingFor(int resourceId, QSize pixels)
+{
+    if (resourceId == ResourceId::AppIcon) {
+        for (int side : kAppIconSides)
+            if (side >= pixels.width() && side >= pixels.height()) return {side, side};
+        return {256, 256};
     }
+    const QSize natural = NaturalSizeOf(resourceId);
+    return natural.width() >= pixels.width() && natural.height() >= pixels.height() ? natural : natural * 2;
 }
 
 }  // namespace
@@ -43,26 +72,24 @@ QSize NaturalSizeOf(int resourceId)
 
 QPixmap PictureOf(int resourceId, QSize size, qreal devicePixelRatio)
 {
-    RegisterPictures();
-    const QString file = SvgOf(resourceId);
-    if (file.isEmpty()) return {};
+    const char* name = NameOf(resourceId);
+    if (!name) return {};
     if (size.isEmpty()) size = NaturalSizeOf(resourceId);
-    QSvgRenderer renderer(file);
-    if (!renderer.isValid()) return {};
-    QPixmap pixmap(size * devicePixelRatio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    painter.end();
+    const QSize pixels = size * devicePixelRatio;
+    QPixmap pixmap = ReadPng(FileOf(name, RenderingFor(resourceId, pixels)));
+    if (pixmap.isNull()) return {};
+    if (pixmap.size() != pixels)
+        pixmap = pixmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
 
 QIcon ApplicationIcon()
 {
+    // The sizes of title bars, task bars and window switchers; larger ones come from the desktop
+    // entry's icon.
     QIcon icon;
-    for (int side : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(PictureOf(ResourceId::AppIcon, QSize(side, side)));
+    for (int side : {16, 24, 32, 48, 64}) icon.addPixmap(ReadPng(FileOf("app", {side, side})));
     return icon;
 }
 

@@ -30,8 +30,10 @@ private:
 
 void SetUpApplication()
 {
+    // No display name: Qt would add it to every window title, and the message boxes and the
+    // About box carry their own titles alone. The desktop entry names the program, and the
+    // application name and desktop file name group its windows in the task bar.
     QApplication::setApplicationName(QStringLiteral("pendrel-programmer"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Pendrel Programmer"));
     QApplication::setApplicationVersion(QStringLiteral(PENDREL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.pendrelprogrammer.PendrelProgrammer"));
     QApplication::setWindowIcon(ApplicationIcon());
