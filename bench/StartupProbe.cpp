@@ -1,6 +1,8 @@
 // Starts a program on the X display and reports how long it took until its first window was
 // mapped (the frame, under a window manager) and its peak resident memory shortly after. Then it
-// ends the program. Output, one line: "<milliseconds> <peak RSS in KiB>".
+// ends the program. Output, one line: "<milliseconds> <peak RSS in KiB> <CPU milliseconds>", the
+// CPU time being what the program's threads used until the window was mapped (less disturbed by
+// other load on the machine than the wall-clock time).
 // Usage: startup_probe [--settle MS] program [arguments...]
 
 #include <X11/Xlib.h>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -26,6 +29,18 @@ long PeakRssKib(pid_t pid)
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
     return -1;
+}
+
+double CpuMilliseconds(pid_t pid)
+{
+    double total = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double nanoseconds = 0;
+        if (schedstat >> nanoseconds) total += nanoseconds / 1e6;
+    }
+    return total;
 }
 
 }  // namespace
@@ -57,14 +72,17 @@ int main(int argc, char** argv)
         _exit(127);
     }
     double milliseconds = -1;
+    double cpu = -1;
     const int fd = ConnectionNumber(display);
     while (milliseconds < 0) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
             // A top-level window (or its frame) the user sees; not a menu or a tooltip.
-            if (event.type == MapNotify && !event.xmap.override_redirect)
+            if (event.type == MapNotify && !event.xmap.override_redirect && milliseconds < 0) {
                 milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                cpu = CpuMilliseconds(child);
+            }
         }
         if (milliseconds >= 0) break;
         int status = 0;
@@ -80,6 +98,6 @@ int main(int argc, char** argv)
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
     XCloseDisplay(display);
-    std::printf("%.1f %ld\n", milliseconds, peak);
+    std::printf("%.1f %ld %.1f\n", milliseconds, peak, cpu);
     return 0;
 }

@@ -1,10 +1,12 @@
 // The main dialog view as the dialog's host: everything modal.
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QUrl>
 
 #include "qt/CAbout.h"
 #include "qt/MainDialogView.h"
@@ -66,6 +68,11 @@ void MainDialogView::ShowAbout()
     Mirror();
     CAbout about(this);
     about.exec();
+}
+
+bool MainDialogView::OpenDocument(const std::filesystem::path& file)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
 }
 
 void MainDialogView::SetBusy(bool busy)
