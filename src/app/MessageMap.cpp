@@ -102,7 +102,7 @@ void CPendrelProgrammerDlg::OnHelp()
 {
     const bool german = germanTexts_ != 0;
     if (const auto page = FindUserGuide(system_.moduleDirectory, german); page && host_.OpenDocument(*page)) return;
-    const std::u8string where = UserGuidePages(system_.moduleDirectory, german).back().parent_path().u8string();
+    const std::u8string where = InstalledUserGuide(system_.moduleDirectory).u8string();
     LanguageFrame(uiLanguage_, system_.moduleDirectory).Use([&](const TextLoader& load) {
         std::string text = load(IDS_GUIDE_MISSING);
         if (const auto at = text.find("%s"); at != std::string::npos)

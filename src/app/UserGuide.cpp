@@ -1,18 +1,31 @@
 #include "app/UserGuide.h"
 
+#include <string_view>
 #include <system_error>
 
 namespace pendrel {
 
+std::filesystem::path InstalledUserGuide(const std::filesystem::path& moduleDirectory)
+{
+#ifdef PENDREL_GUIDE_FROM_PROGRAM
+    // The documentation folder, relative to the installed program, so that a package installed
+    // under another prefix still finds it.
+    return (moduleDirectory / PENDREL_GUIDE_FROM_PROGRAM).lexically_normal();
+#else
+    return moduleDirectory / "guide";
+#endif
+}
+
 std::vector<std::filesystem::path> UserGuidePages(const std::filesystem::path& moduleDirectory, bool german)
 {
-    const std::filesystem::path page = std::filesystem::path(german ? "de" : "en") / "index.html";
-    std::vector<std::filesystem::path> pages{moduleDirectory / "guide" / page};
-#ifdef PENDREL_GUIDE_FROM_PROGRAM
-    // The installed documentation folder, relative to the installed program, so that a package
-    // installed under another prefix still finds it.
-    pages.push_back((moduleDirectory / PENDREL_GUIDE_FROM_PROGRAM / page).lexically_normal());
-#endif
+    std::vector<std::filesystem::path> pages;
+    for (const char* language : {"de", "en"}) {
+        if (!german && language == std::string_view("de")) continue;
+        const std::filesystem::path page = std::filesystem::path(language) / "index.html";
+        pages.push_back(moduleDirectory / "guide" / page);
+        if (InstalledUserGuide(moduleDirectory) != moduleDirectory / "guide")
+            pages.push_back(InstalledUserGuide(moduleDirectory) / page);
+    }
     return pages;
 }
 

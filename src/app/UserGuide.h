@@ -9,8 +9,11 @@
 
 namespace pendrel {
 
-// The guide's start pages that may hold the guide in `german` or English, best first. The last
-// one is where an installed program keeps its guide.
+// The folder in which an installed program keeps its guide (the folder of the language folders).
+std::filesystem::path InstalledUserGuide(const std::filesystem::path& moduleDirectory);
+
+// The start pages that may show the guide, best first: in German or English as asked, beside the
+// program and then where it is installed; a German guide that is missing falls back to English.
 std::vector<std::filesystem::path> UserGuidePages(const std::filesystem::path& moduleDirectory, bool german);
 
 // The first of UserGuidePages that exists; nullopt when none does.
