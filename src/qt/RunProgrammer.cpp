@@ -7,6 +7,7 @@
 #include "app/lang/LanguageLibrary.h"
 #include "qt/MainDialogView.h"
 #include "qt/Pictures.h"
+#include "qt/QuietStyle.h"
 
 namespace pendrel::qt {
 
@@ -37,6 +38,7 @@ void SetUpApplication()
     QApplication::setApplicationVersion(QStringLiteral(PENDREL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.pendrelprogrammer.PendrelProgrammer"));
     QApplication::setWindowIcon(ApplicationIcon());
+    UseQuietStyle();
 }
 
 int RunProgrammer(DongleKit& kit)
