@@ -1,12 +1,13 @@
 #include "qt/Pictures.h"
 
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
+#include <QResource>
 
 #include "panels/ControlIds.h"
 
-// The pictures are PNGs rendered from the SVGs at build time (src/qt/CMakeLists.txt), so that no
-// SVG renderer has to load before the window shows.
+// The pictures are rendered from the SVGs at build time (src/qt/CMakeLists.txt) and stored as raw
+// pixels, so that neither an SVG renderer nor a PNG decoder works before the window shows.
 
 namespace pendrel::qt {
 
@@ -40,15 +41,17 @@ const char* NameOf(int resourceId)
 
 QString FileOf(const char* name, QSize pixels)
 {
-    return QStringLiteral(":/pictures/%1-%2x%3.png").arg(QLatin1String(name)).arg(pixels.width()).arg(pixels.height());
+    return QStringLiteral(":/pictures/%1-%2x%3.rgba").arg(QLatin1String(name)).arg(pixels.width()).arg(pixels.height());
 }
 
-// A PNG read as PNG only: a reader left to recognise the format loads every image plugin first.
-QPixmap ReadPng(const QString& file)
+// A picture as the build stored it: raw RGBA pixels of the size its name gives.
+QPixmap ReadPicture(const QString& file, QSize pixels)
 {
-    QImageReader reader(file, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    const QResource resource(file);
+    const auto bytes = static_cast<qsizetype>(pixels.width()) * pixels.height() * 4;
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression || resource.size() != bytes) return {};
+    const QImage image(resource.data(), pixels.width(), pixels.height(), pixels.width() * 4, QImage::Format_RGBA8888);
+    return QPixmap::fromImage(image);  // a copy: the image only borrows the resource's bytes
 }
 
 // The smallest rendering at least `pixels` large, else the largest.
@@ -76,7 +79,8 @@ QPixmap PictureOf(int resourceId, QSize size, qreal devicePixelRatio)
     if (!name) return {};
     if (size.isEmpty()) size = NaturalSizeOf(resourceId);
     const QSize pixels = size * devicePixelRatio;
-    QPixmap pixmap = ReadPng(FileOf(name, RenderingFor(resourceId, pixels)));
+    const QSize rendering = RenderingFor(resourceId, pixels);
+    QPixmap pixmap = ReadPicture(FileOf(name, rendering), rendering);
     if (pixmap.isNull()) return {};
     if (pixmap.size() != pixels)
         pixmap = pixmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -89,7 +93,7 @@ QIcon ApplicationIcon()
     // The sizes of title bars, task bars and window switchers; larger ones come from the desktop
     // entry's icon.
     QIcon icon;
-    for (int side : {16, 24, 32, 48, 64}) icon.addPixmap(ReadPng(FileOf("app", {side, side})));
+    for (int side : {16, 24, 32, 48, 64}) icon.addPixmap(ReadPicture(FileOf("app", {side, side}), {side, side}));
     return icon;
 }
 
