@@ -101,8 +101,11 @@ void CPendrelProgrammerDlg::OnAbout()
 void CPendrelProgrammerDlg::OnHelp()
 {
     const bool german = germanTexts_ != 0;
-    if (const auto page = FindUserGuide(system_.moduleDirectory, german); page && host_.OpenDocument(*page)) return;
-    const std::u8string where = InstalledUserGuide(system_.moduleDirectory).u8string();
+    const auto page = FindUserGuide(system_.moduleDirectory, german);
+    if (page && host_.OpenDocument(*page)) return;
+    // The page that no viewer could show, or where the installed guide belongs.
+    const std::u8string where =
+        (page ? *page : InstalledUserGuide(system_.moduleDirectory) / (german ? "de" : "en") / "index.html").u8string();
     LanguageFrame(uiLanguage_, system_.moduleDirectory).Use([&](const TextLoader& load) {
         std::string text = load(IDS_GUIDE_MISSING);
         if (const auto at = text.find("%s"); at != std::string::npos)

@@ -30,8 +30,8 @@ const Case kCases[] = {
     {"German dialog", 1031, true, {"en", "de"}, true, "de", nullptr},
     {"German without german.dll: English dialog", 1031, false, {"en", "de"}, true, "en", nullptr},
     {"German dialog, German guide missing", 1031, true, {"en"}, true, "en", nullptr},
-    {"no guide", 1033, false, {}, true, nullptr, "The user guide could not be opened. It belongs in "},
-    {"kein Handbuch", 1031, true, {}, true, nullptr, "Die Anleitung konnte nicht geöffnet werden. Sie gehört nach "},
+    {"no guide", 1033, false, {}, true, nullptr, "The user guide could not be opened. It is "},
+    {"kein Handbuch", 1031, true, {}, true, nullptr, "Die Anleitung konnte nicht geöffnet werden. Sie ist "},
     {"no viewer", 1033, false, {"en"}, false, "en", "The user guide could not be opened."},
 };
 
@@ -57,8 +57,11 @@ TEST(Help, F1OpensTheGuideInTheDialogsLanguage)
         if (c.message) {
             ASSERT_EQ(f.host.messages.size(), 1u) << c.name;
             EXPECT_EQ(f.host.messages[0].text.rfind(c.message, 0), 0u) << c.name << ": " << f.host.messages[0].text;
-            EXPECT_NE(f.host.messages[0].text.find(InstalledUserGuide(dir.path()).string()), std::string::npos)
-                << c.name << ": the message names where the guide belongs";
+            // The page no viewer could show, or where the installed guide belongs.
+            const fs::path named = c.opened ? dir.path() / "guide" / c.opened / "index.html"
+                                            : InstalledUserGuide(dir.path()) / (c.language == 1031 ? "de" : "en") / "index.html";
+            EXPECT_NE(f.host.messages[0].text.find(named.string()), std::string::npos)
+                << c.name << ": the message names the guide's page: " << f.host.messages[0].text;
             EXPECT_EQ(f.host.messages[0].caption, "Ravelin-DALI-Gateway Programmer") << c.name;
         } else {
             EXPECT_TRUE(f.host.messages.empty()) << c.name;
