@@ -1,13 +1,15 @@
 #include "qt/Pictures.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QResource>
 
 #include "panels/ControlIds.h"
 
-// The pictures are rendered from the SVGs at build time (src/qt/CMakeLists.txt) and stored as raw
-// pixels, so that neither an SVG renderer nor a PNG decoder works before the window shows.
+// The pictures are rendered from the SVGs at build time (src/qt/CMakeLists.txt), those a standard
+// screen shows at start-up as raw pixels: neither an SVG renderer nor a PNG decoder works before
+// the window shows.
 
 namespace pendrel::qt {
 
@@ -28,9 +30,10 @@ constexpr Picture kPictures[] = {
     {ResourceId::YellowBanIcon, "yellow-ban"},
 };
 
-// The sizes rendered at build time: the application icon at the sizes a window manager asks for,
-// the others at their natural size and twice that.
-constexpr int kAppIconSides[] = {16, 24, 32, 48, 64, 128, 256};
+// The sizes rendered at build time: the application icon at the sizes of title bars, task bars
+// and window switchers (larger ones come from the desktop entry's icon), the others at their
+// natural size and twice that.
+constexpr int kAppIconSides[] = {16, 24, 32, 48, 64};
 
 const char* NameOf(int resourceId)
 {
@@ -41,13 +44,19 @@ const char* NameOf(int resourceId)
 
 QString FileOf(const char* name, QSize pixels)
 {
-    return QStringLiteral(":/pictures/%1-%2x%3.rgba").arg(QLatin1String(name)).arg(pixels.width()).arg(pixels.height());
+    return QStringLiteral(":/pictures/%1-%2x%3").arg(QLatin1String(name)).arg(pixels.width()).arg(pixels.height());
 }
 
-// A picture as the build stored it: raw RGBA pixels of the size its name gives.
-QPixmap ReadPicture(const QString& file, QSize pixels)
+// A picture as the build stored it: raw RGBA pixels of the size its name gives, or a PNG (read
+// as PNG only: a reader left to recognise the format loads every image plugin first).
+QPixmap ReadPicture(const QString& name, QSize pixels)
 {
-    const QResource resource(file);
+    const QResource resource(name + QStringLiteral(".rgba"));
+    if (!resource.isValid()) {
+        QImageReader reader(name + QStringLiteral(".png"), "png");
+        reader.setAutoDetectImageFormat(false);
+        return QPixmap::fromImage(reader.read());
+    }
     const auto bytes = static_cast<qsizetype>(pixels.width()) * pixels.height() * 4;
     if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression || resource.size() != bytes) return {};
     const QImage image(resource.data(), pixels.width(), pixels.height(), pixels.width() * 4, QImage::Format_RGBA8888);
@@ -60,7 +69,7 @@ QSize RenderingFor(int resourceId, QSize pixels)
     if (resourceId == ResourceId::AppIcon) {
         for (int side : kAppIconSides)
             if (side >= pixels.width() && side >= pixels.height()) return {side, side};
-        return {256, 256};
+        return {64, 64};
     }
     const QSize natural = NaturalSizeOf(resourceId);
     return natural.width() >= pixels.width() && natural.height() >= pixels.height() ? natural : natural * 2;
@@ -90,10 +99,8 @@ QPixmap PictureOf(int resourceId, QSize size, qreal devicePixelRatio)
 
 QIcon ApplicationIcon()
 {
-    // The sizes of title bars, task bars and window switchers; larger ones come from the desktop
-    // entry's icon.
     QIcon icon;
-    for (int side : {16, 24, 32, 48, 64}) icon.addPixmap(ReadPicture(FileOf("app", {side, side}), {side, side}));
+    for (int side : kAppIconSides) icon.addPixmap(ReadPicture(FileOf("app", {side, side}), {side, side}));
     return icon;
 }
 
