@@ -7,9 +7,9 @@
 
 #include "panels/ControlIds.h"
 
-// The pictures are rendered from the SVGs at build time (src/qt/CMakeLists.txt), those a standard
-// screen shows at start-up as raw pixels: neither an SVG renderer nor a PNG decoder works before
-// the window shows.
+// The pictures are rendered from the SVGs at build time (src/qt/CMakeLists.txt), the icons a
+// standard screen shows at start-up as raw pixels: no SVG renderer loads before the window shows,
+// and only the logo is decoded.
 
 namespace pendrel::qt {
 
