@@ -37,6 +37,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PROGRAMMER_PACKAGE_NAME pendrel-programmer)
 # Qt's own German texts (standard buttons, file dialog) in German mode.
 set(CPACK_DEBIAN_PROGRAMMER_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# hidapi is opened at the first Connect, not linked, so dpkg-shlibdeps cannot see it.
+set(CPACK_DEBIAN_PROGRAMMER_PACKAGE_DEPENDS "libhidapi-hidraw0 (>= 0.10)")
 set(CPACK_DEBIAN_PROGRAMMER_DESCRIPTION "configure a Pendrel DALI bridge through its USB-I2C dongle
 Pendrel Programmer sets up a Pendrel DALI bridge, a small device that turns
 two push-button inputs into DALI lighting commands. The PC reaches the bridge
@@ -60,6 +62,7 @@ set(CPACK_DEBIAN_CLI_PACKAGE_NAME pendrel-cli)
 set(CPACK_DEBIAN_CLI_PACKAGE_SECTION electronics)
 # The language libraries come with the programmer, beside which pendrel-cli is installed.
 set(CPACK_DEBIAN_CLI_PACKAGE_RECOMMENDS "pendrel-programmer (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_CLI_PACKAGE_DEPENDS "libhidapi-hidraw0 (>= 0.10)")
 set(CPACK_DEBIAN_CLI_DESCRIPTION "scan, read, write and verify Pendrel DALI bridges from a terminal
 pendrel-cli runs the same Connect, Read, Write with read-back, Save Config and
 Open Config as Pendrel Programmer, without a window and without Qt: for

@@ -44,6 +44,14 @@ public:
     // Runs the About box modally.
     virtual void ShowAbout() = 0;
 
+    // Opens a document of the program (the user guide's start page) in the desktop's viewer for
+    // it; false when nothing could show it.
+    virtual bool OpenDocument(const std::filesystem::path& file)
+    {
+        (void)file;
+        return false;
+    }
+
     // Ends the dialog's modal run with `result`.
     virtual void EndDialog(int result) = 0;
 

@@ -15,6 +15,8 @@ inline constexpr int OpenConfigGerman = 32775;
 inline constexpr int ExitGerman = 32776;
 inline constexpr int AboutGerman = 32779;
 inline constexpr int About = 32780;
+// The standard Help command (F1): opens the user guide.
+inline constexpr int Help = 57670;
 }  // namespace CommandId
 
 inline constexpr int kEnglishMenuId = 136;

@@ -2,8 +2,10 @@
 // with the action before the handler runs (a click checks an automatic radio, a choice selects a
 // row).
 
+#include "TextIds.h"
 #include "app/Menus.h"
 #include "app/PendrelProgrammerDlg.h"
+#include "app/UserGuide.h"
 #include "panels/ControlIds.h"
 
 namespace pendrel {
@@ -59,6 +61,7 @@ void CPendrelProgrammerDlg::UserChoosesCommand(int commandId)
     case CommandId::OpenConfigGerman: OnOpenConfig(); break;
     case CommandId::About:
     case CommandId::AboutGerman: OnAbout(); break;
+    case CommandId::Help: OnHelp(); break;
     default: break;
     }
 }
@@ -91,6 +94,24 @@ void CPendrelProgrammerDlg::OnExit()
 void CPendrelProgrammerDlg::OnAbout()
 {
     host_.ShowAbout();
+}
+
+// The guide in the dialog's language, in the desktop's browser; a message says where it belongs
+// when it is missing or nothing could show it.
+void CPendrelProgrammerDlg::OnHelp()
+{
+    const bool german = germanTexts_ != 0;
+    const auto page = FindUserGuide(system_.moduleDirectory, german);
+    if (page && host_.OpenDocument(*page)) return;
+    // The page that no viewer could show, or where the installed guide belongs.
+    const std::u8string where =
+        (page ? *page : InstalledUserGuide(system_.moduleDirectory) / (german ? "de" : "en") / "index.html").u8string();
+    LanguageFrame(uiLanguage_, system_.moduleDirectory).Use([&](const TextLoader& load) {
+        std::string text = load(IDS_GUIDE_MISSING);
+        if (const auto at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, std::string(where.begin(), where.end()));
+        host_.MessageBox(text, std::string(kMessageBoxCaption), kMessageBoxIconError);
+    });
 }
 
 void CPendrelProgrammerDlg::OnSelectMode(Panel panel)

@@ -60,6 +60,7 @@ public:
     void OnOpenConfig();
     void OnExit();
     void OnAbout();
+    void OnHelp();  // F1, the standard Help command: the user guide
 
     // The device commands with their outcome, for a front end without buttons (the command line)
     // that reports the outcome itself. The buttons' handlers run these and drop the outcome.

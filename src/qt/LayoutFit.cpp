@@ -97,8 +97,16 @@ void FitChangedText(QLabel* label)
 
 void TitleOnFrameLine(QWidget* groupBox)
 {
-    auto* style = new TitleOnLineStyle;
-    style->setParent(groupBox);  // the box's style pointer is guarded; the style goes with the box
+    // One style for the group boxes of a window: each style builds its own base style, which is
+    // work at start-up. It lives with the window (the boxes' style pointers are guarded).
+    QObject* owner = groupBox->parentWidget() ? static_cast<QObject*>(groupBox->parentWidget()) : groupBox;
+    const QString name = QStringLiteral("title-on-line-style");
+    auto* style = owner->findChild<QStyle*>(name, Qt::FindDirectChildrenOnly);
+    if (!style) {
+        style = new TitleOnLineStyle;
+        style->setObjectName(name);
+        style->setParent(owner);
+    }
     groupBox->setStyle(style);
 }
 

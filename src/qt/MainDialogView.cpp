@@ -34,7 +34,6 @@ MainDialogView::MainDialogView(QWidget* parent) : QDialog(parent)
     // A fixed-size window with a minimise box, neither resizable nor maximisable.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(ApplicationIcon());
 
     const QFont font = DialogFont(t);
     setFont(font);
@@ -217,6 +216,16 @@ void MainDialogView::keyPressEvent(QKeyEvent* event)
         // F10 opens the menu, as on the desktops that keep it for that.
         if (event->modifiers() == Qt::NoModifier && !menuBar_->actions().isEmpty()) {
             menuBar_->setActiveAction(menuBar_->actions().constFirst());
+            return;
+        }
+        break;
+    case Qt::Key_F1:
+        // F1 asks for help, as the standard Help command does on Windows.
+        if (event->modifiers() == Qt::NoModifier) {
+            if (TakesInput()) {
+                dialog_->UserChoosesCommand(CommandId::Help);
+                AfterHandler();
+            }
             return;
         }
         break;

@@ -1,10 +1,15 @@
 // The main dialog view as the dialog's host: everything modal.
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QSpacerItem>
+#include <QUrl>
 
 #include "qt/CAbout.h"
 #include "qt/MainDialogView.h"
@@ -24,6 +29,20 @@ QMessageBox::Icon IconOf(unsigned type)
     }
 }
 
+// A window manager cuts a title that is wider than its window, and a short message makes a
+// narrow box: the box is made wide enough for its whole title, in the bold face title bars
+// commonly use, with room for the frame's icon and buttons.
+void KeepTitleWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 3 * titleFont.pointSize() * 10;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 // Progress windows appear only for transfers that take longer than this.
 constexpr int kProgressDelayMs = 500;
 
@@ -36,6 +55,7 @@ void MainDialogView::MessageBox(const std::string& text, const std::string& capt
     QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("message"));
+    KeepTitleWhole(box);
     // The box waits for the user: show the normal cursor over it even inside a busy transfer.
     if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
@@ -66,6 +86,11 @@ void MainDialogView::ShowAbout()
     Mirror();
     CAbout about(this);
     about.exec();
+}
+
+bool MainDialogView::OpenDocument(const std::filesystem::path& file)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
 }
 
 void MainDialogView::SetBusy(bool busy)

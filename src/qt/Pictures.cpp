@@ -1,37 +1,78 @@
 #include "qt/Pictures.h"
 
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QResource>
 
 #include "panels/ControlIds.h"
 
-// The pictures are compiled into the view's static library; register them before the first use,
-// since a linker may drop the library's own registration.
-static void RegisterPictures()
-{
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(pictures);
-        return true;
-    }();
-    (void)registered;
-}
+// The pictures are rendered from the SVGs at build time (src/qt/CMakeLists.txt), the icons a
+// standard screen shows at start-up as raw pixels: no SVG renderer loads before the window shows,
+// and only the logo is decoded.
 
 namespace pendrel::qt {
 
 namespace {
 
-QString SvgOf(int resourceId)
+struct Picture {
+    int resourceId;
+    const char* name;
+};
+
+constexpr Picture kPictures[] = {
+    {ResourceId::AppIcon, "app"},
+    {ResourceId::RedPowerIcon, "red-power"},
+    {ResourceId::GreenPowerIcon, "green-power"},
+    {ResourceId::LogoBitmap, "logo"},
+    {ResourceId::RedCrossIcon, "red-cross"},
+    {ResourceId::GreenCheckIcon, "green-check"},
+    {ResourceId::YellowBanIcon, "yellow-ban"},
+};
+
+// The sizes rendered at build time: the application icon at the sizes of title bars, task bars
+// and window switchers (larger ones come from the desktop entry's icon), the others at their
+// natural size and twice that.
+constexpr int kAppIconSides[] = {16, 24, 32, 48, 64};
+
+const char* NameOf(int resourceId)
 {
-    switch (resourceId) {
-    case ResourceId::AppIcon: return QStringLiteral(":/icons/app.svg");
-    case ResourceId::RedPowerIcon: return QStringLiteral(":/icons/red-power.svg");
-    case ResourceId::GreenPowerIcon: return QStringLiteral(":/icons/green-power.svg");
-    case ResourceId::LogoBitmap: return QStringLiteral(":/icons/logo.svg");
-    case ResourceId::RedCrossIcon: return QStringLiteral(":/icons/red-cross.svg");
-    case ResourceId::GreenCheckIcon: return QStringLiteral(":/icons/green-check.svg");
-    case ResourceId::YellowBanIcon: return QStringLiteral(":/icons/yellow-ban.svg");
-    default: return {};
+    for (const Picture& picture : kPictures)
+        if (picture.resourceId == resourceId) return picture.name;
+    return nullptr;
+}
+
+QString FileOf(const char* name, QSize pixels)
+{
+    return QStringLiteral(":/pictures/%1-%2x%3").arg(QLatin1String(name)).arg(pixels.width()).arg(pixels.height());
+}
+
+// A picture as the build stored it: raw RGBA pixels of the size its name gives, or a PNG (read
+// as PNG only: a reader left to recognise the format loads every image plugin first).
+QPixmap ReadPicture(const QString& name, QSize pixels)
+{
+    const QResource resource(name + QStringLiteral(".rgba"));
+    if (!resource.isValid()) {
+        QImageReader reader(name + QStringLiteral(".png"), "png");
+        reader.setAutoDetectImageFormat(false);
+        return QPixmap::fromImage(reader.read());
     }
+    const auto bytes = static_cast<qsizetype>(pixels.width()) * pixels.height() * 4;
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression || resource.size() != bytes) return {};
+    const QImage image(resource.data(), pixels.width(), pixels.height(), pixels.width() * 4, QImage::Format_RGBA8888);
+    return QPixmap::fromImage(image);  // a copy: the image only borrows the resource's bytes
+}
+
+// The smallest rendering at least `pixels` large, else the largest.
+QSize RenderingFor(int resourceId, QSize pixels)
+{
+    if (resourceId == ResourceId::AppIcon) {
+        for (int side : kAppIconSides)
+            if (side >= pixels.width() && side >= pixels.height()) return {side, side};
+        return {64, 64};
+    }
+    const QSize natural = NaturalSizeOf(resourceId);
+    return natural.width() >= pixels.width() && natural.height() >= pixels.height() ? natural : natural * 2;
 }
 
 }  // namespace
@@ -43,17 +84,15 @@ QSize NaturalSizeOf(int resourceId)
 
 QPixmap PictureOf(int resourceId, QSize size, qreal devicePixelRatio)
 {
-    RegisterPictures();
-    const QString file = SvgOf(resourceId);
-    if (file.isEmpty()) return {};
+    const char* name = NameOf(resourceId);
+    if (!name) return {};
     if (size.isEmpty()) size = NaturalSizeOf(resourceId);
-    QSvgRenderer renderer(file);
-    if (!renderer.isValid()) return {};
-    QPixmap pixmap(size * devicePixelRatio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    painter.end();
+    const QSize pixels = size * devicePixelRatio;
+    const QSize rendering = RenderingFor(resourceId, pixels);
+    QPixmap pixmap = ReadPicture(FileOf(name, rendering), rendering);
+    if (pixmap.isNull()) return {};
+    if (pixmap.size() != pixels)
+        pixmap = pixmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }
@@ -61,8 +100,7 @@ QPixmap PictureOf(int resourceId, QSize size, qreal devicePixelRatio)
 QIcon ApplicationIcon()
 {
     QIcon icon;
-    for (int side : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(PictureOf(ResourceId::AppIcon, QSize(side, side)));
+    for (int side : kAppIconSides) icon.addPixmap(ReadPicture(FileOf("app", {side, side}), {side, side}));
     return icon;
 }
 

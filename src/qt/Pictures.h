@@ -1,5 +1,5 @@
 #pragma once
-// The program's pictures by resource id, drawn from the SVGs compiled into the executable.
+// The program's pictures by resource id, rendered at build time and compiled in.
 
 #include <QIcon>
 #include <QPixmap>

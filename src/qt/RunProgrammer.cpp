@@ -10,6 +10,7 @@
 #include "device/TransferWorker.h"
 #include "qt/MainDialogView.h"
 #include "qt/Pictures.h"
+#include "qt/QuietStyle.h"
 
 namespace pendrel::qt {
 
@@ -34,11 +35,14 @@ private:
 
 void SetUpApplication()
 {
+    // No display name: Qt would add it to every window title, and the message boxes and the
+    // About box carry their own titles alone. The desktop entry names the program, and the
+    // application name and desktop file name group its windows in the task bar.
     QApplication::setApplicationName(QStringLiteral("pendrel-programmer"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Pendrel Programmer"));
     QApplication::setApplicationVersion(QStringLiteral(PENDREL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.pendrelprogrammer.PendrelProgrammer"));
     QApplication::setWindowIcon(ApplicationIcon());
+    UseQuietStyle();
 }
 
 int RunProgrammer(DongleKit& kit)

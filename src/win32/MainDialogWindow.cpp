@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/DialogTemplate.h"
+#include "app/Menus.h"
 #include "panels/ControlIds.h"
 #include "win32/InMemoryTemplate.h"
 #include "win32/Win32Menus.h"
@@ -69,6 +70,8 @@ INT_PTR MainDialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             inHandler_ = false;
         }
         return TRUE;
+    case WM_HELP:  // F1: the standard Help command, as a menu command reaches the dialog
+        return Handle(WM_COMMAND, MAKEWPARAM(CommandId::Help, 0), 0);
     case WM_CLOSE:
         if (transferring_ || inHandler_) {
             RequestClose();  // a transfer gives up; the dialog closes after its handler

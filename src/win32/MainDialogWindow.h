@@ -44,6 +44,7 @@ public:
     void MessageBox(const std::string& text, const std::string& caption, unsigned type) override;
     std::optional<std::filesystem::path> AskForFile(const FileDialogOptions& options) override;
     void ShowAbout() override;
+    bool OpenDocument(const std::filesystem::path& file) override;
     void EndDialog(int result) override;
     void Redraw() override;
     void SetBusy(bool busy) override;

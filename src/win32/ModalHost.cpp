@@ -3,6 +3,7 @@
 #include "win32/MainDialogWindow.h"
 
 #include <commdlg.h>
+#include <shellapi.h>
 
 #include <vector>
 
@@ -64,6 +65,13 @@ void MainDialogWindow::ShowAbout()
 {
     Mirror();
     RunAboutBox(instance_, window_);
+}
+
+bool MainDialogWindow::OpenDocument(const std::filesystem::path& file)
+{
+    // The program's own file, by its full path: the desktop's viewer for it opens it.
+    const auto result = ::ShellExecuteW(window_, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 void MainDialogWindow::SetBusy(bool busy)

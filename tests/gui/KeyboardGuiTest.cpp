@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -108,6 +109,20 @@ TEST(KeyboardGui, F10OpensTheMenuAndEscapeEndsTheDialog)
     EXPECT_EQ(FocusedId(f), "1000") << "the focus is back where it was";
     Press(f, Qt::Key_Escape);
     EXPECT_TRUE(f.dialog().ended()) << "Escape ends the dialog";
+}
+
+TEST(KeyboardGui, F1AsksForTheGuide)
+{
+    GuiFixture f;  // its program folder holds no guide, so nothing is opened in a browser
+    QString shown;
+    GuiFixture::WhenModalOpens<QMessageBox>([&](QMessageBox* box) {
+        shown = box->windowTitle() + "|" + box->text();
+        box->accept();
+    });
+    Press(f, Qt::Key_F1);
+    EXPECT_TRUE(shown.startsWith("Ravelin-DALI-Gateway Programmer|The user guide could not be opened."))
+        << "F1 reaches the Help command: " << shown.toStdString();
+    EXPECT_FALSE(f.dialog().ended());
 }
 
 TEST(KeyboardGui, TheAboutLinkTakesFocusAndOpensWithEnter)

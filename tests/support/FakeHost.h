@@ -45,6 +45,13 @@ public:
         return answer;
     }
     void ShowAbout() override { ++aboutShown; }
+    std::vector<std::filesystem::path> openedDocuments;
+    bool documentsOpen = true;  // false: no viewer could show the document
+    bool OpenDocument(const std::filesystem::path& file) override
+    {
+        openedDocuments.push_back(file);
+        return documentsOpen;
+    }
     void EndDialog(int result) override { endResult = result; }
     void Redraw() override { ++redraws; }
     void SetBusy(bool on) override

@@ -1,7 +1,10 @@
 #pragma once
-// HidApi on the system's hidapi (hidraw backend): the one place that includes hidapi.h.
+// HidApi on the system's hidapi (hidraw backend): the one place that includes hidapi.h. The
+// library (and libudev with it) is loaded at the first call, the first Connect, not at start:
+// the window shows without it.
 
 #include <memory>
+#include <mutex>
 
 #include "device/DongleKit.h"
 #include "device/kits/hid/HidApi.h"
@@ -21,8 +24,15 @@ public:
     int ReadTimeout(HidInterfaceHandle device, std::uint8_t* data, std::size_t length, int milliseconds) override;
     void Close(HidInterfaceHandle device) override;
 
+    struct Functions;
+
 private:
-    bool initialised_ = false;  // without it every call finds and opens nothing
+    // The library's functions once it is loaded and initialised; nullptr when it could not be,
+    // and then every call finds and opens nothing.
+    const Functions* Loaded();
+
+    std::once_flag loadOnce_;
+    std::unique_ptr<Functions> functions_;
 };
 
 // The kit that pendrel-programmer binds at start: HidKit on hidapi.
