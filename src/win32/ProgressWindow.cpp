@@ -73,24 +73,44 @@ void ProgressWindow::Create()
     ::SetFocus(cancel);
 }
 
+void CALLBACK ProgressWindow::ShowWhenDue(HWND owner, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(owner, timer);
+    // The timer's id is the window it belongs to; End() kills it before that window goes.
+    auto* self = reinterpret_cast<ProgressWindow*>(timer);
+    if (self->started_ && !self->window_) {
+        self->Create();
+        self->Show();
+    }
+}
+
+void ProgressWindow::Show()
+{
+    ::SetWindowTextW(text_, text_shown_.c_str());
+    ::SendMessageW(bar_, PBM_SETRANGE32, 0, total_);
+    ::SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(done_), 0);
+}
+
 bool ProgressWindow::Report(int done, int total, const std::wstring& text)
 {
     const auto now = std::chrono::steady_clock::now();
     if (!started_) {
         started_ = now;
         cancelled_ = false;
+        // A step that hangs reports no more: the timer shows the window all the same.
+        ::SetTimer(owner_, TimerId(), static_cast<UINT>(kShowAfter.count()), &ShowWhenDue);
     }
+    text_shown_ = text;
+    done_ = done;
+    total_ = total;
     if (!window_ && now - *started_ >= kShowAfter) Create();
-    if (window_) {
-        ::SetWindowTextW(text_, text.c_str());
-        ::SendMessageW(bar_, PBM_SETRANGE32, 0, total);
-        ::SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(done), 0);
-    }
+    if (window_) Show();
     return !cancelled_;
 }
 
 void ProgressWindow::End()
 {
+    if (started_) ::KillTimer(owner_, TimerId());
     if (window_) ::DestroyWindow(window_);
     window_ = text_ = bar_ = nullptr;
     started_.reset();

@@ -1,6 +1,7 @@
 #pragma once
 // The progress window of a long transfer (the bus scan): a text, a bar and Cancel, owned by the
-// main dialog. It stays hidden for the first half second, so quick transfers never flash it.
+// main dialog. It stays hidden for the first half second, so quick transfers never flash it, and
+// shows after it by a timer too, so a step that never reports again still gets its Cancel.
 
 #include <chrono>
 #include <optional>
@@ -35,7 +36,10 @@ public:
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static void CALLBACK ShowWhenDue(HWND owner, UINT message, UINT_PTR timer, DWORD time);
     void Create();
+    void Show();
+    UINT_PTR TimerId() const { return reinterpret_cast<UINT_PTR>(this); }
 
     HINSTANCE instance_;
     HWND owner_;
@@ -44,6 +48,8 @@ private:
     HWND bar_ = nullptr;
     std::wstring caption_ = L"Pendrel Programmer";
     std::wstring cancel_ = L"Cancel";
+    std::wstring text_shown_;
+    int done_ = 0, total_ = 0;
     std::optional<std::chrono::steady_clock::time_point> started_;
     bool cancelled_ = false;
 };

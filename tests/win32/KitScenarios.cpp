@@ -98,8 +98,9 @@ void HungKit(const fs::path& programFolder, const fs::path& files)
           "the serial number while the scan runs", program.Text(C::SerialLabel));
     Check(program.Icon(C::DongleStatusIcon) != noDongle, "the dongle's icon while the scan runs");
     Check(program.Responsive(), "the dialog does not answer during the scan");
-
-    ::Sleep(300);  // the scan is at its first address, in the call that never returns
+    // The scan is at its first address, in the call that never returns: its progress window
+    // shows all the same, so Cancel is there.
+    Check(program.WaitForProgressWindow() != nullptr, "no progress window while the first address hangs");
     program.Close();
     const int gone = WaitForDialogToGo(program, 10000);
     Check(gone >= 0, "the window stayed after it was closed");
