@@ -161,12 +161,14 @@ void MainDialogWindow::OnCommand(int id, int code)
     if (id == IDOK) {
         dialog_->UserPressesEnter();  // Enter not taken by a push button
     } else if (id == IDCANCEL) {
-        dialog_->UserPressesEscape();
+        Ending([this] { dialog_->UserPressesEscape(); });
     } else if (code == CBN_SELCHANGE) {
         const auto row = ::SendDlgItemMessageW(window_, id, CB_GETCURSEL, 0, 0);
         dialog_->UserSelectsRow(id, static_cast<int>(row));
     } else if (code == BN_CLICKED && ::GetDlgItem(window_, id)) {
         dialog_->UserClicks(id);  // the system has checked an automatic radio already
+    } else if (code == 0 && (id == CommandId::Exit || id == CommandId::ExitGerman)) {
+        Ending([this, id] { dialog_->UserChoosesCommand(id); });
     } else if (code == 0 && !::GetDlgItem(window_, id)) {
         dialog_->UserChoosesCommand(id);  // a menu item
     } else {

@@ -6,6 +6,7 @@
 // progress, and the transfers, which run on a worker thread while this window's messages go on.
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,6 +68,8 @@ private:
     void MirrorIfChanged();
     void RequestClose();
     void CloseNow();
+    // Runs a command that ends the dialog (close box, Escape, Exit) with the bounded wait of a close.
+    void Ending(const std::function<void()>& end);
     bool GivesUpWaiting() const;
     void OnDpiChanged(UINT dpi);
 

@@ -133,11 +133,16 @@ void MainDialogWindow::RequestClose()
 
 void MainDialogWindow::CloseNow()
 {
+    Ending([this] { dialog_->OnClose(); });
+}
+
+void MainDialogWindow::Ending(const std::function<void()>& end)
+{
     // The dongle is closed after any call still running; the window waits for that, but not for
     // a call that hangs.
     if (closeDeadline_ == 0) closeDeadline_ = ::GetTickCount64() + kCloseWaitMs;
     closing_ = true;
-    dialog_->OnClose();
+    end();
     closing_ = false;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "GuiDriver.h"
+#include "app/Menus.h"
 #include "panels/ControlIds.h"
 
 namespace pendrel::guitest {
@@ -85,30 +86,50 @@ int WaitForDialogToGo(ProgramUnderTest& program, int milliseconds)
 }
 
 // A kit library whose read never returns: the scan hangs at its first address. The serial number
-// (cut to 9 characters) and the dongle's icon show while the scan runs; closing the window shows
-// no message, the window goes, and the program ends at most 2 s after it although the call hangs.
+// (cut to 9 characters) and the dongle's icon show while the scan runs, and so does the progress
+// window. However the user ends the program (the close box during the scan, or Cancel and then
+// File > Exit, whose close of the dongle waits behind the hung call), no message shows, the window
+// goes, and the program ends at most 2 s after it although the call hangs.
 void HungKit(const fs::path& programFolder, const fs::path& files)
 {
-    ProgramUnderTest program(ProgramWith(programFolder, files / "hung-kit", PENDREL_HANGING_USBGATE), L"");
-    Check(program.started(), "the main dialog did not appear");
-    if (!program.started()) return;
-    const HICON noDongle = program.Icon(C::DongleStatusIcon);
-    program.Click(C::Connect);
-    Check(WaitFor([&] { return program.Text(C::SerialLabel) == L"Serialnumber: OVERLONG1"; }, 5000),
-          "the serial number while the scan runs", program.Text(C::SerialLabel));
-    Check(program.Icon(C::DongleStatusIcon) != noDongle, "the dongle's icon while the scan runs");
-    Check(program.Responsive(), "the dialog does not answer during the scan");
-    // The scan is at its first address, in the call that never returns: its progress window
-    // shows all the same, so Cancel is there.
-    Check(program.WaitForProgressWindow() != nullptr, "no progress window while the first address hangs");
-    program.Close();
-    const int gone = WaitForDialogToGo(program, 10000);
-    Check(gone >= 0, "the window stayed after it was closed");
-    if (gone < 0) return;
-    const ULONGLONG windowGone = ::GetTickCount64();
-    Check(program.WaitForExit(2000) == 0, "the program still ran 2 s after its window was gone");
-    std::printf("window gone %d ms after the close; program ended %llu ms after the window\n", gone,
-                ::GetTickCount64() - windowGone);
+    struct Ending {
+        const char* name;
+        void (*end)(const ProgramUnderTest& program, HWND progress);
+    };
+    const Ending endings[] = {
+        {"the close box during the scan", [](const ProgramUnderTest& program, HWND) { program.Close(); }},
+        {"Cancel, then File > Exit",
+         [](const ProgramUnderTest& program, HWND progress) {
+             ::SendMessageW(::FindWindowExW(progress, nullptr, L"Button", nullptr), BM_CLICK, 0, 0);
+             WaitFor([&] { return !::IsWindow(progress); }, 5000);
+             program.Command(CommandId::Exit);
+         }},
+    };
+    for (const Ending& ending : endings) {
+        std::printf("%s:\n", ending.name);
+        ProgramUnderTest program(ProgramWith(programFolder, files / "hung-kit", PENDREL_HANGING_USBGATE), L"");
+        Check(program.started(), "the main dialog did not appear");
+        if (!program.started()) return;
+        const HICON noDongle = program.Icon(C::DongleStatusIcon);
+        program.Click(C::Connect);
+        Check(WaitFor([&] { return program.Text(C::SerialLabel) == L"Serialnumber: OVERLONG1"; }, 5000),
+              "the serial number while the scan runs", program.Text(C::SerialLabel));
+        Check(program.Icon(C::DongleStatusIcon) != noDongle, "the dongle's icon while the scan runs");
+        Check(program.Responsive(), "the dialog does not answer during the scan");
+        // The scan is at its first address, in the call that never returns: its progress window
+        // shows all the same, so Cancel is there.
+        HWND progress = program.WaitForProgressWindow();
+        Check(progress != nullptr, "no progress window while the first address hangs");
+        if (!progress) return;
+        ending.end(program, progress);
+        const int gone = WaitForDialogToGo(program, 10000);
+        Check(gone >= 0, "the window stayed after it was asked to end");
+        if (gone < 0) return;
+        const ULONGLONG windowGone = ::GetTickCount64();
+        Check(program.WaitForExit(2000) == 0, "the program still ran 2 s after its window was gone");
+        std::printf("  window gone %d ms after the ask; program ended %llu ms after the window\n", gone,
+                    ::GetTickCount64() - windowGone);
+    }
 }
 
 // A slow dongle (each report takes 300 ms): the window closed during Write shows no message of
