@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace pendrel {
@@ -90,19 +91,45 @@ TEST_F(DamagedLibrary, NamedDamagesOpenOnlyWhenHarmless)
     }
 }
 
-// Every byte of the file overwritten in turn with values that break fields in different ways,
-// run through the fuzz entry (which aborts on anything but "cannot be opened" or a sane table).
+// The bytes that are characters of a text (not a length) in the first language's string blocks.
+// They are opaque UTF-16 units to the reader: a sample of them is overwritten, every other byte
+// is, so the real libraries' long texts do not make the run quadratic in their size.
+std::vector<bool> TextCharacters(const ByteVector& bytes)
+{
+    std::vector<bool> text(bytes.size(), false);
+    const std::optional<PeLayout> layout = test::LayoutOf(bytes);
+    if (!layout) return text;
+    for (std::size_t block = 0; block < layout->blockData.size() && block < layout->dataEntries.size(); ++block) {
+        const std::size_t begin = layout->blockData[block];
+        const std::size_t end = std::min<std::size_t>(bytes.size(), begin + test::Get32(bytes, layout->dataEntries[block] + 4));
+        std::size_t at = begin;
+        for (int string = 0; string < 16 && at + 2 <= end; ++string) {
+            const std::size_t length = bytes[at] | (bytes[at + 1] << 8);
+            at += 2;
+            for (std::size_t i = at; i < std::min(end, at + 2 * length); ++i) text[i] = true;
+            at += 2 * length;
+        }
+    }
+    return text;
+}
+
+// Every byte of the file overwritten in turn with values that break fields in different ways
+// (every 7th character byte of the texts, which hits both halves of their units), checked as the
+// fuzz entry checks (it aborts on anything but "cannot be opened" or a sane table).
 TEST_F(DamagedLibrary, FuzzEntryHoldsOverEveryOverwrittenByte)
 {
+    constexpr std::size_t kTextStride = 7;
     for (const char* file : {PENDREL_GERMAN_DLL, PENDREL_ENGLISH_DLL, PENDREL_EDGE_BLOCKS_DLL, PENDREL_LANGUAGES_DLL}) {
         const ByteVector original = test::ReadAll(file);
         ASSERT_FALSE(original.empty()) << file << " is missing";
+        const std::vector<bool> text = TextCharacters(original);
         for (std::size_t at = 0; at < original.size(); ++at) {
+            if (text[at] && at % kTextStride != 0) continue;
             for (std::uint8_t value : {0x00, 0x7F, 0x80, 0xFF}) {
                 ByteVector bytes = original;
                 bytes[at] = value;
+                // What the fuzz entry aborts on, with the byte that caused it.
                 ASSERT_EQ(test::PeReadViolation(bytes.data(), bytes.size()), "") << file << " byte " << at << " = " << int{value};
-                LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
             }
         }
     }
