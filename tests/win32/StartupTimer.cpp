@@ -81,6 +81,29 @@ int wmain(int argc, wchar_t** argv)
     const std::filesystem::path other = argc > 4 ? std::filesystem::path(argv[4]) / "pendrel-programmer.exe" : "";
     wchar_t settleText[16] = {};
     const DWORD settle = ::GetEnvironmentVariableW(L"STARTUP_SETTLE_MS", settleText, 16) ? std::wcstoul(settleText, nullptr, 10) : 1000;
+    // A bare dialog of its own for the whole run keeps Wine's desktop process (explorer.exe) up, as
+    // the desktop always is on Windows. Without it explorer ends a little after the last program's
+    // windows have gone, and the next program waits for a new one (100 ms and more), which is not
+    // its own start-up.
+    std::wstring keeperLine = L"\"" + bare.wstring() + L"\"";
+    STARTUPINFOW keeperStartup{};
+    keeperStartup.cb = sizeof keeperStartup;
+    struct Keeper {
+        PROCESS_INFORMATION process{};
+        bool started = false;
+        ~Keeper()
+        {
+            if (!started) return;
+            ::TerminateProcess(process.hProcess, 0);
+            ::CloseHandle(process.hThread);
+            ::CloseHandle(process.hProcess);
+        }
+    } keeper;
+    keeper.started = ::CreateProcessW(bare.c_str(), keeperLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                      &keeperStartup, &keeper.process) != FALSE;
+    for (int waited = 0; keeper.started && waited < 20000 && !ShownDialog(keeper.process.dwProcessId, L"Bare dialog");
+         ++waited)
+        ::Sleep(1);
     // One start of each first, not counted: Wine's own libraries come into the cache.
     if (StartOnce(program, L"Pendrel Programmer", settle) < 0 || StartOnce(bare, L"Bare dialog", settle) < 0) {
         std::fprintf(stderr, "a dialog did not show\n");
