@@ -2,7 +2,9 @@
 // with one button, started alternately: the time from CreateProcess until the dialog shows.
 // A figure, not a test; bench/win32_startup.sh runs it under Wine on a virtual display.
 // Usage: startup_timer <program folder> <bare_dialog.exe> [runs of each, default 11] [other program folder]
-// STARTUP_SETTLE_MS (default 1000): the pause after each program has ended, before the next start.
+// STARTUP_SETTLE_MS (default 1000): the pause after each program has ended, before the next start;
+// STARTUP_POLL_MS (default 1): how often the timer looks for the dialog; STARTUP_KEEPER=0: no
+// bare dialog kept up during the run.
 // An other program folder (another build, e.g. before a change) joins the alternation.
 
 #include <algorithm>
@@ -33,6 +35,8 @@ HWND ShownDialog(DWORD processId, const wchar_t* title)
 // program has ended, the machine is left to settle for `settleMs`: Wine's own processes
 // (explorer, the server) still tidy up after an ended program, and a start that overlapped that
 // work would be measured with it.
+DWORD pollMs = 1;
+
 double StartOnce(const std::filesystem::path& exe, const wchar_t* title, DWORD settleMs)
 {
     ::SetEnvironmentVariableW(L"PENDREL_SIM", L"");
@@ -47,9 +51,9 @@ double StartOnce(const std::filesystem::path& exe, const wchar_t* title, DWORD s
                           exe.parent_path().c_str(), &startup, &process))
         return -1;
     HWND dialog = nullptr;
-    for (int waited = 0; !dialog && waited < 20000; ++waited) {
+    for (DWORD waited = 0; !dialog && waited < 20000; waited += pollMs) {
         dialog = ShownDialog(process.dwProcessId, title);
-        if (!dialog) ::Sleep(1);
+        if (!dialog) ::Sleep(pollMs);
     }
     ::QueryPerformanceCounter(&end);
     if (dialog) ::PostMessageW(dialog, WM_CLOSE, 0, 0);
@@ -80,6 +84,8 @@ int wmain(int argc, wchar_t** argv)
     const int runs = argc > 3 ? std::max(1, std::stoi(argv[3])) : 11;
     const std::filesystem::path other = argc > 4 ? std::filesystem::path(argv[4]) / "pendrel-programmer.exe" : "";
     wchar_t settleText[16] = {};
+    wchar_t pollText[16] = {};
+    if (::GetEnvironmentVariableW(L"STARTUP_POLL_MS", pollText, 16)) pollMs = std::max(1UL, std::wcstoul(pollText, nullptr, 10));
     const DWORD settle = ::GetEnvironmentVariableW(L"STARTUP_SETTLE_MS", settleText, 16) ? std::wcstoul(settleText, nullptr, 10) : 1000;
     // A bare dialog of its own for the whole run keeps Wine's desktop process (explorer.exe) up, as
     // the desktop always is on Windows. Without it explorer ends a little after the last program's
@@ -99,7 +105,9 @@ int wmain(int argc, wchar_t** argv)
             ::CloseHandle(process.hProcess);
         }
     } keeper;
-    keeper.started = ::CreateProcessW(bare.c_str(), keeperLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+    wchar_t keep[4] = {};
+    const bool wanted = !::GetEnvironmentVariableW(L"STARTUP_KEEPER", keep, 4) || keep[0] != L'0';
+    keeper.started = wanted && ::CreateProcessW(bare.c_str(), keeperLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                       &keeperStartup, &keeper.process) != FALSE;
     for (int waited = 0; keeper.started && waited < 20000 && !ShownDialog(keeper.process.dwProcessId, L"Bare dialog");
          ++waited)
