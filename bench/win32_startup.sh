@@ -21,6 +21,16 @@ wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
 wineserver=/usr/lib/wine/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+# Wine's programs talk to its server for nearly every window call: thousands of round trips while
+# a dialog's controls are made. On an otherwise idle (virtual) machine each of them waits for an
+# idle CPU to wake, which tripled the program's start-up here (and made it bimodal) while the bare
+# dialog, with few calls, hardly noticed. A spinner at the lowest priority keeps a CPU awake, as a
+# desktop in use has; it yields to everything else. WAKE_SPINNER=0 measures without it.
+if [ "${WAKE_SPINNER:-1}" != 0 ]; then
+  nice -n 19 sh -c 'while :; do :; done' &
+  spinner=$!
+  trap 'kill "$spinner" 2>/dev/null' EXIT
+fi
 # Wine sees the Linux root as drive Z:.
 zpath() { local p=$1; echo "Z:${p//\//\\}"; }
 # The Wine server and the programs live on the one virtual display; the server stays up between

@@ -1,6 +1,7 @@
 #include "qt/WidgetFactory.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,10 +23,19 @@ QString Text(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
 
+// The template's face and its stand-ins, as far as they are installed. Qt asks fontconfig about
+// every family it is given that is not installed, for each new size and weight it opens, which
+// costs more at start-up than opening the font itself; the face chosen is the same.
 QStringList FontFamilies(std::string_view face)
 {
-    return {Text(face), QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans"),
-            QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")};
+    const QStringList wanted = {Text(face), QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"),
+                                QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")};
+    const QStringList installed = QFontDatabase::families();
+    QStringList families;
+    for (const QString& family : wanted)
+        if (installed.contains(family, Qt::CaseInsensitive) && !families.contains(family, Qt::CaseInsensitive))
+            families << family;
+    return families.isEmpty() ? wanted : families;
 }
 
 // The two device labels are drawn bold at 22 pixels; no other control gets that font.
