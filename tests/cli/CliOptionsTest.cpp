@@ -18,6 +18,7 @@
 
 #include "PendrelVersion.h"
 #include "cli/CliFixture.h"
+#include "support/FileText.h"
 
 namespace pendrel::test {
 namespace {
@@ -67,30 +68,39 @@ TEST(CliHelp, TheProgramAnswersHelpAndVersionWithoutADongle)
     }
 }
 
+// Starts the real program's production line from `config` into `log` on the simulated `world`,
+// with `more` options of the line; returns once the line has started (its log has the header), or
+// 0 when it could not start.
+pid_t StartLine(const std::vector<std::string>& world, const std::string& config, const std::string& log,
+                const std::vector<std::string>& more = {})
+{
+    std::vector<std::string> args{PENDREL_CLI_EXE, "--simulate"};
+    args.insert(args.end(), world.begin(), world.end());
+    for (const char* a : {"write", config.c_str(), "--repeat", "--log", log.c_str()}) args.emplace_back(a);
+    args.insert(args.end(), more.begin(), more.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 0;
+    for (int i = 0; i < 200 && !std::ifstream(log).good(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return child;
+}
+
 TEST(CliHelp, CtrlCEndsAWaitingProductionLineCleanly)
 {
     CliFixture files;
     const std::string config = files.Path("unit.cfg"), log = files.Path("line.csv");
     std::ofstream(config) << "[switch_0]\nmode=3\n";
-    std::vector<std::string> args{PENDREL_CLI_EXE, "--simulate", "--bridge", "none", "write", config,
-                                  "--repeat", "--log", log, "--poll", "20"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-    // Wait until the line has started (its log has the header), then press Ctrl-C.
-    for (int i = 0; i < 200 && !std::ifstream(log).good(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const pid_t child = StartLine({"--bridge", "none"}, config, log, {"--poll", "20"});
+    ASSERT_NE(child, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_EQ(kill(child, SIGINT), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal, not by itself";
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream in(log);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "time,dongle,bridge,before,written,verified,message\n");
+    EXPECT_EQ(ReadFile(log), "time,dongle,bridge,before,written,verified,message\n");
 }
 
 TEST(CliHelp, ASecondCtrlCEndsTheLineAtOnce)
@@ -99,14 +109,8 @@ TEST(CliHelp, ASecondCtrlCEndsTheLineAtOnce)
     const std::string config = files.Path("unit.cfg"), log = files.Path("line.csv");
     std::ofstream(config) << "[switch_0]\nmode=3\n";
     // Every read waits its whole second: the first Ctrl-C would end the line only after it.
-    std::vector<std::string> args{PENDREL_CLI_EXE, "--simulate", "--fault", "stalls", "write", config,
-                                  "--repeat", "--log", log};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-    for (int i = 0; i < 200 && !std::ifstream(log).good(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const pid_t child = StartLine({"--fault", "stalls"}, config, log);
+    ASSERT_NE(child, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_EQ(kill(child, SIGINT), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -114,10 +118,7 @@ TEST(CliHelp, ASecondCtrlCEndsTheLineAtOnce)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "the second Ctrl-C did not end it as the signal does";
-    std::ifstream in(log);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "time,dongle,bridge,before,written,verified,message\n");
+    EXPECT_EQ(ReadFile(log), "time,dongle,bridge,before,written,verified,message\n");
 }
 #endif
 

@@ -9,20 +9,13 @@
 #include "cli/CliFixture.h"
 #include "cli/Json.h"
 #include "device/I2cTransport.h"
+#include "support/FileText.h"
 
 namespace pendrel::test {
 namespace {
 
 constexpr const char* kConfig =
     "[switch_0]\r\naddress_type=1\r\naddress=5\r\nmode=4\r\nscene=3\r\n[switch_1]\r\naddress_type=2\r\ngroup=2\r\nmode=3\r\nscene=3\r\n";
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct LineFixture : CliFixture {
     LineFixture() { std::ofstream(Path("unit.cfg"), std::ios::binary) << kConfig; }

@@ -10,17 +10,10 @@
 #include "device/I2cTransport.h"
 #include "panels/ConfigBlock.h"
 #include "support/DialogFixture.h"
+#include "support/FileText.h"
 
 namespace pendrel::test {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(CliRoundTrip, SaveConfigThenWriteThenReadSaveGivesTheSameBytes)
 {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TempDir.h"
+#include "support/FileText.h"
 
 namespace pendrel::test {
 namespace {
@@ -33,14 +34,6 @@ fs::path CliExe()
 }
 
 fs::path Utf8Path(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class CliProcess {
 public:

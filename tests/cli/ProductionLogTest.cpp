@@ -10,17 +10,10 @@
 #include "cli/CliFixture.h"
 #include "cli/Json.h"
 #include "cli/ProductionLog.h"
+#include "support/FileText.h"
 
 namespace pendrel::test {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 cli::ProductionRecord Record(std::string serial, std::string message = "ok")
 {

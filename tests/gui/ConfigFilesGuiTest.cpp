@@ -20,6 +20,7 @@
 #include "gui/GuiFixture.h"
 #include "panels/ControlIds.h"
 #include "support/TempDir.h"
+#include "support/FileText.h"
 
 namespace pendrel::test {
 namespace {
@@ -60,12 +61,6 @@ void AnswerFileDialog(const QString& folder, const QString& name, QFileDialog::A
         QTest::keyClicks(edit, name);
         QTest::keyClick(edit, Qt::Key_Return);  // the dialog's default button
     });
-}
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TEST(ConfigFilesGui, SaveWritesTheWidgetsAndOpenBringsThemBack)

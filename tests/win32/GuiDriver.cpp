@@ -182,4 +182,19 @@ int ProgramUnderTest::WaitForExit(int milliseconds)
     return static_cast<int>(code);
 }
 
+namespace {
+int failures = 0;
+}  // namespace
+
+void Check(bool ok, const char* what, const std::wstring& seen)
+{
+    if (ok) return;
+    ++failures;
+    std::fprintf(stderr, "FAILED: %s", what);
+    if (!seen.empty()) std::fwprintf(stderr, L" (saw \"%ls\")", seen.c_str());
+    std::fprintf(stderr, "\n");
+}
+
+int Failures() { return failures; }
+
 }  // namespace pendrel::guitest

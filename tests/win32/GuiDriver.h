@@ -55,6 +55,11 @@ private:
     HWND dialog_ = nullptr;
 };
 
+// One check of a scenario: prints `what` (and what was seen) when it failed, and counts it.
+void Check(bool ok, const char* what, const std::wstring& seen = {});
+// How many checks have failed so far.
+int Failures();
+
 // Polls `condition` every 20 ms for at most `milliseconds`.
 template <typename Condition>
 bool WaitFor(Condition condition, int milliseconds = 20000)

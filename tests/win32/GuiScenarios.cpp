@@ -20,17 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace C = ControlId;
 
-int failures = 0;
-
-void Check(bool ok, const char* what, const std::wstring& seen = {})
-{
-    if (ok) return;
-    ++failures;
-    std::fprintf(stderr, "FAILED: %s", what);
-    if (!seen.empty()) std::fwprintf(stderr, L" (saw \"%ls\")", seen.c_str());
-    std::fprintf(stderr, "\n");
-}
-
 std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -210,6 +199,6 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "unknown scenario\n");
         return 2;
     }
-    std::fprintf(stderr, "%s: %d failed checks\n", failures ? "FAILED" : "passed", failures);
-    return failures ? 1 : 0;
+    std::fprintf(stderr, "%s: %d failed checks\n", Failures() ? "FAILED" : "passed", Failures());
+    return Failures() ? 1 : 0;
 }

@@ -19,17 +19,6 @@ namespace C = ControlId;
 
 constexpr wchar_t kMessageCaption[] = L"Ravelin-DALI-Gateway Programmer";
 
-int failures = 0;
-
-void Check(bool ok, const char* what, const std::wstring& seen = {})
-{
-    if (ok) return;
-    ++failures;
-    std::fprintf(stderr, "FAILED: %s", what);
-    if (!seen.empty()) std::fwprintf(stderr, L" (saw \"%ls\")", seen.c_str());
-    std::fprintf(stderr, "\n");
-}
-
 // A folder of its own holding a copy of the program and `kit` as its usbgate.dll (a text file
 // when `kit` is empty).
 fs::path ProgramWith(const fs::path& programFolder, const fs::path& folder, const fs::path& kit)
@@ -172,6 +161,6 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "unknown scenario\n");
         return 2;
     }
-    std::fprintf(stderr, "%s: %d failed checks\n", failures ? "FAILED" : "passed", failures);
-    return failures ? 1 : 0;
+    std::fprintf(stderr, "%s: %d failed checks\n", Failures() ? "FAILED" : "passed", Failures());
+    return Failures() ? 1 : 0;
 }
