@@ -1,5 +1,7 @@
 #include "app/TextFit.h"
 
+#include <algorithm>
+
 #include "panels/ControlIds.h"
 
 namespace pendrel {
@@ -31,8 +33,19 @@ DialogUnitBox TextBoxOf(const ControlTemplate& t)
 
 int FittedPixelSize(int pixelSize, int width, const std::function<int(int pixelSize)>& textWidthAt)
 {
-    int size = pixelSize;
-    while (size > kSmallestFittedPixelSize && textWidthAt(size) > width) --size;
+    if (pixelSize <= kSmallestFittedPixelSize) return pixelSize;
+    const int full = textWidthAt(pixelSize);
+    if (full <= width) return pixelSize;
+    // Each size measured opens a font, which is most of the cost of fitting. A text's width grows
+    // about in proportion to its size, so start at the size where it would just fit and step from
+    // there to the largest size that fits: two or three sizes measured instead of one per pixel.
+    const long long estimate = static_cast<long long>(pixelSize) * std::max(width, 0) / full;
+    int size = static_cast<int>(std::clamp<long long>(estimate, kSmallestFittedPixelSize, pixelSize - 1));
+    if (textWidthAt(size) <= width) {
+        while (size + 1 < pixelSize && textWidthAt(size + 1) <= width) ++size;
+        return size;
+    }
+    while (size > kSmallestFittedPixelSize && textWidthAt(--size) > width) {}
     return size;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // How the labels that the dialog fills at run time keep their whole text, in every view: the
 // right-aligned serial label may grow to the left, up to a small gap after the Connect button,
-// and a text that is still too wide shrinks its font one pixel at a time until it fits.
+// and a text that is still too wide shrinks its font to the largest pixel size at which it fits.
 
 #include <functional>
 
@@ -25,7 +25,8 @@ inline constexpr int kSmallestFittedPixelSize = 7;
 DialogUnitBox TextBoxOf(const ControlTemplate& t);
 
 // The largest pixel size from `pixelSize` down to kSmallestFittedPixelSize at which a text
-// `textWidthAt(size)` pixels wide fits into `width` pixels.
+// `textWidthAt(size)` pixels wide fits into `width` pixels. `textWidthAt` must grow with the size;
+// it is called for a few sizes only, starting from the size at which a text in proportion would fit.
 int FittedPixelSize(int pixelSize, int width, const std::function<int(int pixelSize)>& textWidthAt);
 
 }  // namespace pendrel

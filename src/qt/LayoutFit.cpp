@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
+#include <QRawFont>
 #include <QProxyStyle>
 #include <QStyleOptionGroupBox>
 #include <qdrawutil.h>
@@ -76,12 +77,27 @@ QRect FittedBox(const ControlTemplate& t, const DialogBaseUnits& base, QRect box
 void FitTextToWidth(QLabel* label)
 {
     QFont font = label->font();
-    const int size = QFontInfo(font).pixelSize();
-    const int fitted = FittedPixelSize(size, label->contentsRect().width(), [&](int pixelSize) {
+    const int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    const int width = label->contentsRect().width();
+    const QString text = label->text();
+    const auto shapedWidthAt = [&](int pixelSize) {
         QFont at = font;
-        if (pixelSize != size) at.setPixelSize(pixelSize);
-        return QFontMetrics(at).horizontalAdvance(label->text());
+        at.setPixelSize(pixelSize);
+        return QFontMetrics(at).horizontalAdvance(text);
+    };
+    // A font opened at a new size costs the font matching all over again, so the sizes are tried
+    // on a copy of the face that the label's font found, resized, and only the size chosen is
+    // opened and measured as the label will draw it (kerning and ligatures can only narrow it).
+    QRawFont face = QRawFont::fromFont(font);
+    const QList<quint32> glyphs = face.glyphIndexesForString(text);
+    int fitted = FittedPixelSize(size, width, [&](int pixelSize) {
+        if (!face.isValid()) return shapedWidthAt(pixelSize);
+        face.setPixelSize(pixelSize);
+        qreal advance = 0;
+        for (const QPointF& step : face.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances)) advance += step.x();
+        return qRound(advance);
     });
+    while (fitted > kSmallestFittedPixelSize && shapedWidthAt(fitted) > width) --fitted;
     if (fitted != size) {
         font.setPixelSize(fitted);
         label->setFont(font);

@@ -9,7 +9,7 @@
 
 // The pictures are rendered from the SVGs at build time (src/qt/CMakeLists.txt), the icons a
 // standard screen shows at start-up as raw pixels: no SVG renderer loads before the window shows,
-// and only the logo is decoded.
+// and nothing is decoded.
 
 namespace pendrel::qt {
 

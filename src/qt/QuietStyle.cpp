@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QPixmap>
+#include <QPainter>
 #include <QProxyStyle>
+
+#include <utility>
 
 namespace pendrel::qt {
 
@@ -17,6 +21,56 @@ QPixmap ReadPng(const QString& file)
     return QPixmap::fromImage(reader.read());
 }
 
+// Qt's own pictures of a toolbar's extension button, read when first drawn: the menu bar makes
+// that button at start-up, but shows it only when the menus do not fit.
+class ExtensionIconEngine final : public QIconEngine {
+public:
+    explicit ExtensionIconEngine(QString name) : name_(std::move(name)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Loaded().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Loaded().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return Loaded().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Loaded().availableSizes(mode, state);
+    }
+    bool isNull() override { return Loaded().isNull(); }
+    QIconEngine* clone() const override { return new ExtensionIconEngine(*this); }
+
+private:
+    const QIcon& Loaded()
+    {
+        if (!read_) {
+            read_ = true;
+            // At the sizes Qt has them.
+            const QList<int> sides = name_ == QStringLiteral("v") ? QList<int>{5, 10, 20} : QList<int>{8, 16, 32};
+            for (int side : sides) {
+                const QPixmap pixmap = ReadPng(
+                    QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-%1-%2.png").arg(name_).arg(side));
+                if (!pixmap.isNull()) icon_.addPixmap(pixmap);
+            }
+        }
+        return icon_;
+    }
+
+    QString name_;
+    bool read_ = false;
+    QIcon icon_;
+};
+
 class QuietStyle final : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -28,15 +82,7 @@ public:
         if (icon == SP_ToolBarHorizontalExtensionButton) name = rtl ? QStringLiteral("h-rtl") : QStringLiteral("h");
         if (icon == SP_ToolBarVerticalExtensionButton) name = QStringLiteral("v");
         if (name.isEmpty()) return QProxyStyle::standardIcon(icon, option, widget);
-        QIcon result;
-        // Qt's own pictures of the button, at the sizes Qt has them.
-        const QList<int> sides = name == QStringLiteral("v") ? QList<int>{5, 10, 20} : QList<int>{8, 16, 32};
-        for (int side : sides) {
-            const QPixmap pixmap = ReadPng(
-                QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-%1-%2.png").arg(name).arg(side));
-            if (!pixmap.isNull()) result.addPixmap(pixmap);
-        }
-        return result.isNull() ? QProxyStyle::standardIcon(icon, option, widget) : result;
+        return QIcon(new ExtensionIconEngine(name));
     }
 };
 

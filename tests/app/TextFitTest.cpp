@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "app/TextFit.h"
@@ -43,6 +44,40 @@ TEST(TextFit, ShrinksOnlyAsFarAsTheTextNeeds)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FittedPixelSize(c.size, c.width, sixPerPixel), c.expected) << "size " << c.size << " in " << c.width << " px";
+}
+
+TEST(TextFit, FindsTheLargestSizeThatFitsWhenWidthsAreOutOfProportion)
+{
+    // "USB-Dongle:" in a bold sans face, as measured from 7 to 22 px: hinting rounds each glyph.
+    const int measured[] = {49, 57, 64, 71, 78, 85, 92, 99, 106, 113, 120, 127, 134, 141, 148, 156};
+    const auto bold = [&](int size) { return measured[size - 7]; };
+    // A text whose width jumps at one size (a wider glyph form), so the proportional guess is off.
+    const auto stepped = [](int size) { return size * 5 + (size >= 15 ? 20 : 0); };
+    const struct {
+        const char* text;
+        std::function<int(int)> widthAt;
+        int size, width, expected;
+    } cases[] = {
+        {"bold", bold, 22, 128, 18},  {"bold", bold, 22, 127, 18}, {"bold", bold, 22, 126, 17},
+        {"bold", bold, 22, 155, 21},  {"bold", bold, 22, 49, 7},   {"bold", bold, 22, 30, 7},
+        {"stepped", stepped, 22, 90, 14}, {"stepped", stepped, 22, 95, 15}, {"stepped", stepped, 22, 129, 21},
+    };
+    for (const auto& c : cases) {
+        int linear = c.size;  // what a search one pixel at a time finds
+        while (linear > kSmallestFittedPixelSize && c.widthAt(linear) > c.width) --linear;
+        ASSERT_EQ(linear, c.expected) << "the table's own expectation for " << c.text << " in " << c.width << " px";
+        EXPECT_EQ(FittedPixelSize(c.size, c.width, c.widthAt), c.expected) << c.text << " in " << c.width << " px";
+    }
+}
+
+TEST(TextFit, MeasuresOnlyAFewSizes)
+{
+    // Each size measured opens a font: a text in proportion to its size is measured at most three times.
+    for (const int width : {150, 128, 100, 60}) {
+        int measured = 0;
+        (void)FittedPixelSize(22, width, [&](int size) { ++measured; return size * 7; });
+        EXPECT_LE(measured, 3) << "sizes measured to fit into " << width << " px";
+    }
 }
 
 }  // namespace

@@ -102,6 +102,11 @@ TEST_P(LayoutGui, WidestSerialAfterConnectIsReadableAndNothingCrossesAFrame)
         auto* label = f.Control<QLabel>(id);
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
             << "label " << id << " is cut";
+        QFont larger = label->font();
+        if (larger.pixelSize() >= 22) continue;  // drawn at its full size
+        larger.setPixelSize(larger.pixelSize() + 1);
+        EXPECT_GT(QFontMetrics(larger).horizontalAdvance(label->text()), label->contentsRect().width())
+            << "label " << id << " shrank further than it needs: it fits at " << larger.pixelSize() << " px";
     }
 
     QWidget* client = serial->parentWidget();
