@@ -18,6 +18,7 @@
 #include "app/DialogHost.h"
 #include "app/PendrelProgrammerDlg.h"
 #include "win32/AccessibleNames.h"
+#include "win32/ComApartment.h"
 #include "win32/DpiPictures.h"
 #include "win32/ProgressWindow.h"
 #include "win32/TransferThread.h"
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<ProgressWindow> progress_;
     std::wstring progressTitle_ = L"Pendrel Programmer", progressCancel_ = L"Cancel";
     TransferThread transfers_;
+    ComApartment com_;  // entered before the first file dialog, guide or About box
     std::uint64_t mirroredRevision_ = ~std::uint64_t{0};
     bool closing_ = false;          // the dialog's OnClose runs: its calls wait until closeDeadline_
     ULONGLONG closeDeadline_ = 0;   // set when the user asks to close, 0 before

@@ -56,6 +56,7 @@ std::optional<std::filesystem::path> MainDialogWindow::AskForFile(const FileDial
     dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     // The program's flags, in the Explorer style; the file dialog leaves the current folder alone.
     dialog.Flags = options.flags | OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_ENABLESIZING;
+    com_.Enter();
     const BOOL chosen = options.save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
     if (!chosen) return std::nullopt;
     return std::filesystem::path(std::wstring(file.data()));
@@ -64,12 +65,14 @@ std::optional<std::filesystem::path> MainDialogWindow::AskForFile(const FileDial
 void MainDialogWindow::ShowAbout()
 {
     Mirror();
+    com_.Enter();  // for the link
     RunAboutBox(instance_, window_);
 }
 
 bool MainDialogWindow::OpenDocument(const std::filesystem::path& file)
 {
     // The program's own file, by its full path: the desktop's viewer for it opens it.
+    com_.Enter();
     const auto result = ::ShellExecuteW(window_, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }

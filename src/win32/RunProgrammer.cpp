@@ -1,7 +1,6 @@
 #include "win32/RunProgrammer.h"
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include "app/PendrelProgrammerApp.h"
 #include "app/lang/LanguageLibrary.h"
@@ -42,9 +41,6 @@ int RunProgrammer(HINSTANCE instance, DongleKit& kit)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_LINK_CLASS};
     ::InitCommonControlsEx(&controls);
-    // The file dialogs and the About box's link use COM (shell extensions among them), which
-    // wants a single-threaded apartment on the window's thread.
-    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     Win32ModalRunner runner(instance);
     {
         CPendrelProgrammerApp app(runner, kit, {&UserDefaultUiLanguage, GetModuleDirectory()});
@@ -53,7 +49,6 @@ int RunProgrammer(HINSTANCE instance, DongleKit& kit)
     // The window is gone. A dongle call that never returns must not keep the program alive
     // holding the dongle: end at once, without waiting for it (nothing is left to save).
     if (!runner.FinishTransfers(kTransferFinishLimit)) ::TerminateProcess(::GetCurrentProcess(), 0);
-    if (SUCCEEDED(com)) ::CoUninitialize();
     return 0;
 }
 
