@@ -1,5 +1,7 @@
 // Start-up of pendrel-programmer.exe (on our usbgate.dll, the simulated kit) beside a bare dialog
-// with one button, started alternately: the time from CreateProcess until the dialog shows.
+// with one button, started alternately: the time from CreateProcess until the dialog shows. The
+// bare dialog with eight drop-down lists and the programmer's window alone (template_dialog.exe,
+// beside bare_dialog.exe) join the alternation for reference.
 // A figure, not a test; bench/win32_startup.sh runs it under Wine on a virtual display.
 // Usage: startup_timer <program folder> <bare_dialog.exe> [runs of each, default 11] [other program folder]
 // STARTUP_SETTLE_MS (default 1000): the pause after each program has ended, before the next start;
@@ -37,10 +39,11 @@ HWND ShownDialog(DWORD processId, const wchar_t* title)
 // work would be measured with it.
 DWORD pollMs = 1;
 
-double StartOnce(const std::filesystem::path& exe, const wchar_t* title, DWORD settleMs)
+double StartOnce(const std::filesystem::path& exe, const wchar_t* title, DWORD settleMs, const wchar_t* argument = nullptr)
 {
     ::SetEnvironmentVariableW(L"PENDREL_SIM", L"");
     std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
+    if (argument) commandLine += std::wstring(L" ") + argument;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -118,11 +121,16 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     }
     if (!other.empty() && StartOnce(other, L"Pendrel Programmer", settle) < 0) return 1;
-    std::vector<double> programMs, bareMs, otherMs;
+    // Beside the bare dialog: the programmer's window from its template, with no program behind it.
+    const std::filesystem::path windowOnly = bare.parent_path() / "template_dialog.exe";
+    if (StartOnce(windowOnly, L"Pendrel Programmer", settle) < 0) return 1;
+    std::vector<double> programMs, bareMs, listsMs, windowMs, otherMs;
     for (int run = 0; run < runs; ++run) {
         programMs.push_back(StartOnce(program, L"Pendrel Programmer", settle));
         bareMs.push_back(StartOnce(bare, L"Bare dialog", settle));
-        if (programMs.back() < 0 || bareMs.back() < 0) return 1;
+        listsMs.push_back(StartOnce(bare, L"Bare dialog", settle, L"lists"));
+        windowMs.push_back(StartOnce(windowOnly, L"Pendrel Programmer", settle));
+        if (programMs.back() < 0 || bareMs.back() < 0 || listsMs.back() < 0 || windowMs.back() < 0) return 1;
         if (!other.empty()) otherMs.push_back(StartOnce(other, L"Pendrel Programmer", settle));
     }
     const double p = Median(programMs), b = Median(bareMs);
@@ -133,6 +141,15 @@ int wmain(int argc, wchar_t** argv)
     std::printf("  pendrel-programmer.exe (simulated kit)                          %7.1f ms %7.1f ms\n", p, pBest);
     std::printf("  bare dialog with one button                                     %7.1f ms %7.1f ms\n", b, bBest);
     std::printf("  ratio                                                           %7.2f    %7.2f\n", p / b, pBest / bBest);
+    // For reference, the parts of the difference: what Wine's drop-down lists cost by themselves,
+    // and the programmer's whole window from its template with no program behind it.
+    const double l = Median(listsMs), lBest = *std::min_element(listsMs.begin(), listsMs.end());
+    const double w = Median(windowMs), wBest = *std::min_element(windowMs.begin(), windowMs.end());
+    std::printf("  bare dialog with one button and eight drop-down lists           %7.1f ms %7.1f ms\n", l, lBest);
+    std::printf("    its ratio to the bare dialog                                  %7.2f    %7.2f\n", l / b, lBest / bBest);
+    std::printf("  the programmer's window alone (its template, no program)        %7.1f ms %7.1f ms\n", w, wBest);
+    std::printf("    its ratio to the bare dialog                                  %7.2f    %7.2f\n", w / b, wBest / bBest);
+    std::printf("    the program's ratio to it                                     %7.2f    %7.2f\n", p / w, pBest / wBest);
     // Every run, so that a spread by other work on the machine shows.
     const auto list = [](const char* name, std::vector<double> values) {
         std::sort(values.begin(), values.end());
@@ -142,6 +159,8 @@ int wmain(int argc, wchar_t** argv)
     };
     list("program runs (ms)", programMs);
     list("bare runs (ms)", bareMs);
+    list("bare with lists runs (ms)", listsMs);
+    list("window alone runs (ms)", windowMs);
     if (!otherMs.empty()) list("other build's runs (ms)", otherMs);
     if (!otherMs.empty()) {
         const double o = Median(otherMs), oBest = *std::min_element(otherMs.begin(), otherMs.end());
