@@ -3,8 +3,7 @@
 
 #include "win32/RunProgrammer.h"
 
-#include <shellapi.h>
-
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,11 +16,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
     using namespace pendrel;
     win32::RestrictLibrarySearch();
-    int count = 0;
-    wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    // The C runtime's split of the command line (the rules of CommandLineToArgvW), which spares
+    // loading the shell's library at start.
     std::vector<std::string> arguments;
-    for (int i = 1; argv && i < count; ++i) arguments.push_back(win32::Narrow(argv[i]));
-    if (argv) ::LocalFree(argv);
+    for (int i = 1; __wargv && i < __argc; ++i) arguments.push_back(win32::Narrow(__wargv[i]));
 
     // A program without a console shows its help and its errors in a box.
     const auto parsed = ParseDemoOptions(arguments);
