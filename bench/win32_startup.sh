@@ -2,7 +2,8 @@
 # Start-up of the Windows program under Wine beside a bare Win32 dialog with one button, in the
 # same run: both are started alternately on one virtual display (Xvfb), each until its dialog
 # shows; prints both medians and their ratio. pendrel-programmer.exe runs on our usbgate.dll (the
-# simulated kit), as the GUI tests run it.
+# simulated kit), as the GUI tests run it. For reference, the bare dialog with eight drop-down
+# lists and the programmer's window alone (its template, no program behind it) join the runs.
 # Usage: bench/win32_startup.sh [cross build dir, default build-win64] [runs of each, default 11]
 #        [another cross build dir, whose program joins the alternation: a build before a change]
 # (scripts/dev windows builds the cross build; the targets needed are startup_timer and its deps.)
