@@ -85,12 +85,15 @@ void FitTextToWidth(QLabel* label)
         at.setPixelSize(pixelSize);
         return QFontMetrics(at).horizontalAdvance(text);
     };
-    // A font opened at a new size costs the font matching all over again, so the sizes are tried
-    // on a copy of the face that the label's font found, resized, and only the size chosen is
-    // opened and measured as the label will draw it (kerning and ligatures can only narrow it).
+    const int full = shapedWidthAt(size);  // as the label draws it; most texts fit as they are
+    if (full <= width) return;
+    // A font opened at a new size costs the font matching all over again, so the smaller sizes are
+    // tried on a copy of the face that the label's font found, resized, and only the size chosen
+    // is opened and measured as the label will draw it (kerning and ligatures can only narrow it).
     QRawFont face = QRawFont::fromFont(font);
     const QList<quint32> glyphs = face.glyphIndexesForString(text);
     int fitted = FittedPixelSize(size, width, [&](int pixelSize) {
+        if (pixelSize == size) return full;
         if (!face.isValid()) return shapedWidthAt(pixelSize);
         face.setPixelSize(pixelSize);
         qreal advance = 0;
@@ -98,10 +101,8 @@ void FitTextToWidth(QLabel* label)
         return qRound(advance);
     });
     while (fitted > kSmallestFittedPixelSize && shapedWidthAt(fitted) > width) --fitted;
-    if (fitted != size) {
-        font.setPixelSize(fitted);
-        label->setFont(font);
-    }
+    font.setPixelSize(fitted);
+    label->setFont(font);
 }
 
 void FitChangedText(QLabel* label)
