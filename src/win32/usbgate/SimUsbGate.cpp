@@ -4,10 +4,9 @@
 // example PENDREL_SIM="--bridge 0x30 --fault stalls". The library is the hardware: it holds its
 // one simulated world for as long as it is loaded.
 
-#include <iostream>
+#include <cstdio>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,11 +25,17 @@ std::string SimOptionsText()
     return text;
 }
 
+// Words split at blanks, as the shell would without quotes. (No string streams: they would bring
+// the C++ streams' start-up into every program that loads this library.)
 std::vector<std::string> SplitOptions(const std::string& text)
 {
     std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string word; in >> word;) words.push_back(word);
+    std::size_t at = 0;
+    while ((at = text.find_first_not_of(" \t\r\n", at)) != std::string::npos) {
+        const std::size_t end = text.find_first_of(" \t\r\n", at);
+        words.push_back(text.substr(at, end - at));
+        at = end;
+    }
     return words;
 }
 
@@ -48,7 +53,7 @@ pendrel::DongleKit& World()
             options = std::move(*ok);
         } else {
             if (auto* error = std::get_if<pendrel::DemoError>(&parsed))
-                std::cerr << "usbgate.dll (simulated): PENDREL_SIM: " << error->message << "\n";
+                std::fprintf(stderr, "usbgate.dll (simulated): PENDREL_SIM: %s\n", error->message.c_str());
             options.world.dongles.clear();
         }
         options.tracePath.reset();  // the library writes no files
