@@ -8,6 +8,9 @@
 #include <QRawFont>
 #include <QProxyStyle>
 #include <QStyleOptionGroupBox>
+
+#include <algorithm>
+#include <limits>
 #include <qdrawutil.h>
 
 #include "app/TextFit.h"
@@ -74,35 +77,56 @@ QRect FittedBox(const ControlTemplate& t, const DialogBaseUnits& base, QRect box
     return box;
 }
 
-void FitTextToWidth(QLabel* label)
+void FitTextsToOneSize(const QList<QLabel*>& labels)
 {
-    QFont font = label->font();
+    if (labels.isEmpty()) return;
+    QFont font = labels.front()->font();
     const int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    const int width = label->contentsRect().width();
-    const QString text = label->text();
-    const auto shapedWidthAt = [&](int pixelSize) {
+    // A font opened at a new size costs the font matching and the text shaper's set-up all over
+    // again, so the sizes are tried on a copy of the face that the labels' font found, resized,
+    // and only the size chosen is opened and measured as the labels will draw it (kerning and
+    // ligatures can only narrow a text).
+    QRawFont face = QRawFont::fromFont(font);
+    struct Text {
+        QString text;
+        QList<quint32> glyphs;
+        int width;  // of its label's box
+    };
+    QList<Text> texts;
+    int narrowest = std::numeric_limits<int>::max();
+    for (const QLabel* label : labels) {
+        texts.append({label->text(), face.glyphIndexesForString(label->text()), label->contentsRect().width()});
+        narrowest = std::min(narrowest, texts.back().width);
+    }
+    // How far the widest text overruns its box, measured against the narrowest box.
+    const auto overrunAt = [&](int pixelSize, bool asDrawn) {
         QFont at = font;
         at.setPixelSize(pixelSize);
-        return QFontMetrics(at).horizontalAdvance(text);
+        if (face.isValid()) face.setPixelSize(pixelSize);
+        int overrun = std::numeric_limits<int>::min();
+        for (const Text& t : texts) {
+            int width = 0;
+            if (asDrawn || !face.isValid()) {
+                width = QFontMetrics(at).horizontalAdvance(t.text);
+            } else {
+                qreal advance = 0;
+                for (const QPointF& step : face.advancesForGlyphIndexes(t.glyphs, QRawFont::KernedAdvances)) advance += step.x();
+                width = qRound(advance);
+            }
+            overrun = std::max(overrun, width - t.width);
+        }
+        return narrowest + overrun;
     };
-    const int full = shapedWidthAt(size);  // as the label draws it; most texts fit as they are
-    if (full <= width) return;
-    // A font opened at a new size costs the font matching all over again, so the smaller sizes are
-    // tried on a copy of the face that the label's font found, resized, and only the size chosen
-    // is opened and measured as the label will draw it (kerning and ligatures can only narrow it).
-    QRawFont face = QRawFont::fromFont(font);
-    const QList<quint32> glyphs = face.glyphIndexesForString(text);
-    int fitted = FittedPixelSize(size, width, [&](int pixelSize) {
-        if (pixelSize == size) return full;
-        if (!face.isValid()) return shapedWidthAt(pixelSize);
-        face.setPixelSize(pixelSize);
-        qreal advance = 0;
-        for (const QPointF& step : face.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances)) advance += step.x();
-        return qRound(advance);
-    });
-    while (fitted > kSmallestFittedPixelSize && shapedWidthAt(fitted) > width) --fitted;
+    int fitted = FittedPixelSize(size, narrowest, [&](int pixelSize) { return overrunAt(pixelSize, false); });
+    while (fitted > kSmallestFittedPixelSize && overrunAt(fitted, true) > narrowest) --fitted;
+    if (fitted == size) return;
     font.setPixelSize(fitted);
-    label->setFont(font);
+    for (QLabel* label : labels) label->setFont(font);
+}
+
+void FitTextToWidth(QLabel* label)
+{
+    FitTextsToOneSize({label});
 }
 
 void FitChangedText(QLabel* label)

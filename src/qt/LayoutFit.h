@@ -4,6 +4,7 @@
 // their label, group-box titles sit on the frame line, push buttons show the gap that Windows'
 // buttons leave inside their rectangle, separators end inside their frame.
 
+#include <QList>
 #include <QRect>
 
 #include "app/DialogTemplate.h"
@@ -19,6 +20,10 @@ QRect FittedBox(const ControlTemplate& t, const DialogBaseUnits& base, QRect box
 
 // Shrinks the label's font from the inherited one just enough to show its whole text.
 void FitTextToWidth(QLabel* label);
+
+// The same for labels that share one font, as the two device labels share the dialog's one bold
+// font: the largest size, from their (first label's) font down, at which each shows its whole text.
+void FitTextsToOneSize(const QList<QLabel*>& labels);
 
 // After a text change: labels whose text the dialog changes at run time fit it again.
 void FitChangedText(QLabel* label);

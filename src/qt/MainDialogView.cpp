@@ -84,6 +84,8 @@ void MainDialogView::BuildControls()
     for (QWidget* widget : std::as_const(widgets_))
         if (qobject_cast<QGroupBox*>(widget)) widget->lower();
     KeepInsideFrames(client_);
+    // The two device labels share one bold font, as the dialog makes one for both.
+    FitTextsToOneSize({qobject_cast<QLabel*>(Control(ControlId::DongleLabel)), qobject_cast<QLabel*>(Control(ControlId::BridgeLabel))});
     LabelLists();
 }
 

@@ -117,7 +117,6 @@ QWidget* CreateControlWidget(const ControlTemplate& t, const DialogBaseUnits& ba
         box.setHeight(2);
     }
     widget->setGeometry(FittedBox(t, base, box));
-    if (t.id == ControlId::DongleLabel || t.id == ControlId::BridgeLabel) FitTextToWidth(static_cast<QLabel*>(widget));
     // Radios: RadioGroups makes the checked one of each group its tab stop. The About box's link
     // takes focus, so that Enter opens it.
     widget->setFocusPolicy(IsTabStop(t.kind) || t.id == ControlId::AboutLink ? Qt::StrongFocus

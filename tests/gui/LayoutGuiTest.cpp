@@ -98,15 +98,19 @@ TEST_P(LayoutGui, WidestSerialAfterConnectIsReadableAndNothingCrossesAFrame)
         << "serial label text is cut: " << serial->text().toStdString();
     EXPECT_EQ(serial->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_EQ(serial->palette().color(QPalette::WindowText), QColor(0, 200, 0));
-    for (const int id : {ControlId::DongleLabel, ControlId::BridgeLabel}) {
-        auto* label = f.Control<QLabel>(id);
-        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
-            << "label " << id << " is cut";
-        QFont larger = label->font();
-        if (larger.pixelSize() >= 22) continue;  // drawn at its full size
+    // The device labels share one bold font, the largest at which both are whole.
+    auto* dongle = f.Control<QLabel>(ControlId::DongleLabel);
+    auto* bridge = f.Control<QLabel>(ControlId::BridgeLabel);
+    EXPECT_EQ(dongle->font(), bridge->font()) << "the device labels are drawn in different fonts";
+    const auto overruns = [&](const QFont& font) {
+        return QFontMetrics(font).horizontalAdvance(dongle->text()) > dongle->contentsRect().width() ||
+               QFontMetrics(font).horizontalAdvance(bridge->text()) > bridge->contentsRect().width();
+    };
+    EXPECT_FALSE(overruns(dongle->font())) << "a device label is cut at " << dongle->font().pixelSize() << " px";
+    if (dongle->font().pixelSize() < 22) {
+        QFont larger = dongle->font();
         larger.setPixelSize(larger.pixelSize() + 1);
-        EXPECT_GT(QFontMetrics(larger).horizontalAdvance(label->text()), label->contentsRect().width())
-            << "label " << id << " shrank further than it needs: it fits at " << larger.pixelSize() << " px";
+        EXPECT_TRUE(overruns(larger)) << "the device labels shrank further than they need: both fit at " << larger.pixelSize() << " px";
     }
 
     QWidget* client = serial->parentWidget();
