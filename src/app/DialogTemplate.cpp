@@ -81,4 +81,11 @@ const DialogTemplate& MainDialogTemplate() { return kMainDialog; }
 const DialogTemplate& AboutDialogTemplate() { return kAboutDialog; }
 std::span<const ListLabel> MainDialogListLabels() { return kListLabels; }
 
+const ControlTemplate* MainDialogControl(int id)
+{
+    for (const ControlTemplate& t : kMainDialog.controls)
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
 }  // namespace pendrel

@@ -47,6 +47,8 @@ struct DialogTemplate {
 const DialogTemplate& MainDialogTemplate();   // template 102
 const DialogTemplate& AboutDialogTemplate();  // template 103
 std::span<const ListLabel> MainDialogListLabels();
+// The main dialog's control `id`; nullptr when it has none.
+const ControlTemplate* MainDialogControl(int id);
 
 // Push buttons and lists are tab stops; labels, group boxes, radios and pictures are not. Each
 // radio group (from a radio that starts one) is one tab stop besides, at its checked radio, so

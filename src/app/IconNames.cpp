@@ -11,9 +11,8 @@ namespace {
 // The template text of the label beside a status icon.
 std::string TemplateText(int controlId)
 {
-    for (const ControlTemplate& t : MainDialogTemplate().controls)
-        if (t.id == controlId) return std::string(t.text);
-    return {};
+    const ControlTemplate* t = MainDialogControl(controlId);
+    return t ? std::string(t->text) : std::string();
 }
 
 std::string Joined(const std::string& subject, const std::string& state)

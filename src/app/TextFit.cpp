@@ -6,22 +6,11 @@
 
 namespace pendrel {
 
-namespace {
-
-const ControlTemplate* MainControl(int id)
-{
-    for (const ControlTemplate& t : MainDialogTemplate().controls)
-        if (t.id == id) return &t;
-    return nullptr;
-}
-
-}  // namespace
-
 DialogUnitBox TextBoxOf(const ControlTemplate& t)
 {
     DialogUnitBox box{t.x, t.y, t.width, t.height};
-    if (t.id != ControlId::SerialLabel || &t != MainControl(ControlId::SerialLabel)) return box;
-    if (const ControlTemplate* connect = MainControl(ControlId::Connect)) {
+    if (t.id != ControlId::SerialLabel || &t != MainDialogControl(ControlId::SerialLabel)) return box;
+    if (const ControlTemplate* connect = MainDialogControl(ControlId::Connect)) {
         const int left = connect->x + connect->width + kSerialGapDialogUnits;
         if (left < box.x) {
             box.width += box.x - left;

@@ -171,8 +171,8 @@ int RadioLabelOf(int listId)
 {
     for (const ListLabel& pair : MainDialogListLabels()) {
         if (pair.list != listId) continue;
-        for (const ControlTemplate& t : MainDialogTemplate().controls)
-            if (t.id == pair.label && t.kind == ControlKind::RadioButton) return t.id;
+        const ControlTemplate* label = MainDialogControl(pair.label);
+        if (label && label->kind == ControlKind::RadioButton) return label->id;
     }
     return kNoControlId;
 }

@@ -6,6 +6,7 @@
 #include "app/TextFit.h"
 #include "panels/ControlIds.h"
 #include "win32/AccessibleNames.h"
+#include "win32/WideText.h"
 
 namespace pendrel::win32 {
 
@@ -17,20 +18,6 @@ constexpr int kIconSize = 32;
 constexpr int kLogoWidth = 254, kLogoHeight = 80;
 
 int Scaled(int pixels, UINT dpi) { return ::MulDiv(pixels, static_cast<int>(dpi), static_cast<int>(kDesignDpi)); }
-
-const ControlTemplate* MainControl(int id)
-{
-    for (const ControlTemplate& t : MainDialogTemplate().controls)
-        if (t.id == id) return &t;
-    return nullptr;
-}
-
-std::wstring WindowText(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 // Width of `text` in `font`, measured on the screen.
 struct Measure {
@@ -179,7 +166,7 @@ void DpiPictures::SetLogo(HWND window)
 void DpiPictures::FitSerialLabel(HWND window)
 {
     HWND label = ::GetDlgItem(window, ControlId::SerialLabel);
-    const ControlTemplate* serial = MainControl(ControlId::SerialLabel);
+    const ControlTemplate* serial = MainDialogControl(ControlId::SerialLabel);
     if (!label || !serial) return;
     const auto dialogFont = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
     const std::wstring text = WindowText(label);

@@ -20,13 +20,6 @@ constexpr UINT kAfterDpiChange = WM_APP + 1;
 // appearance need not wait for.
 constexpr UINT_PTR kNameControlsTimer = 1;
 
-std::wstring WindowText(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 }  // namespace
 
 MainDialogWindow::MainDialogWindow(HINSTANCE instance) : instance_(instance) {}
