@@ -82,44 +82,41 @@ void FitTextsToOneSize(const QList<QLabel*>& labels)
     if (labels.isEmpty()) return;
     QFont font = labels.front()->font();
     const int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    // A font opened at a new size costs the font matching and the text shaper's set-up all over
-    // again, so the sizes are tried on a copy of the face that the labels' font found, resized,
-    // and only the size chosen is opened and measured as the labels will draw it (kerning and
-    // ligatures can only narrow a text).
-    QRawFont face = QRawFont::fromFont(font);
-    struct Text {
-        QString text;
-        QList<quint32> glyphs;
-        int width;  // of its label's box
-    };
-    QList<Text> texts;
     int narrowest = std::numeric_limits<int>::max();
-    for (const QLabel* label : labels) {
-        texts.append({label->text(), face.glyphIndexesForString(label->text()), label->contentsRect().width()});
-        narrowest = std::min(narrowest, texts.back().width);
-    }
-    // How far the widest text overruns its box, measured against the narrowest box.
-    const auto overrunAt = [&](int pixelSize, bool asDrawn) {
+    for (const QLabel* label : labels) narrowest = std::min(narrowest, label->contentsRect().width());
+    // How far the text that overruns its box most does so, counted from the narrowest box: a width
+    // that fits `narrowest` when every text fits its own box.
+    const auto overrun = [&](const auto& widthOf) {
+        int most = std::numeric_limits<int>::min();
+        for (const QLabel* label : labels) most = std::max(most, widthOf(label->text()) - label->contentsRect().width());
+        return narrowest + most;
+    };
+    const auto drawnAt = [&](int pixelSize) {
         QFont at = font;
         at.setPixelSize(pixelSize);
-        if (face.isValid()) face.setPixelSize(pixelSize);
-        int overrun = std::numeric_limits<int>::min();
-        for (const Text& t : texts) {
-            int width = 0;
-            if (asDrawn || !face.isValid()) {
-                width = QFontMetrics(at).horizontalAdvance(t.text);
-            } else {
-                qreal advance = 0;
-                for (const QPointF& step : face.advancesForGlyphIndexes(t.glyphs, QRawFont::KernedAdvances)) advance += step.x();
-                width = qRound(advance);
-            }
-            overrun = std::max(overrun, width - t.width);
-        }
-        return narrowest + overrun;
+        const QFontMetrics metrics(at);
+        return overrun([&](const QString& text) { return metrics.horizontalAdvance(text); });
     };
-    int fitted = FittedPixelSize(size, narrowest, [&](int pixelSize) { return overrunAt(pixelSize, false); });
-    while (fitted > kSmallestFittedPixelSize && overrunAt(fitted, true) > narrowest) --fitted;
-    if (fitted == size) return;
+    const int full = drawnAt(size);  // as the labels draw it; most texts fit as they are
+    if (full <= narrowest) return;
+    // A font opened at a new size costs the font matching and the text shaper's set-up all over
+    // again, so the smaller sizes are tried on a copy of the face that the labels' font found,
+    // resized, and only the size chosen is opened and measured as the labels will draw it
+    // (kerning and ligatures can only narrow a text).
+    QRawFont face = QRawFont::fromFont(font);
+    const auto outlinedAt = [&](int pixelSize) {
+        if (pixelSize == size) return full;
+        if (!face.isValid()) return drawnAt(pixelSize);
+        face.setPixelSize(pixelSize);
+        return overrun([&](const QString& text) {
+            qreal advance = 0;
+            const QList<quint32> glyphs = face.glyphIndexesForString(text);
+            for (const QPointF& step : face.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances)) advance += step.x();
+            return qRound(advance);
+        });
+    };
+    int fitted = FittedPixelSize(size, narrowest, outlinedAt);
+    while (fitted > kSmallestFittedPixelSize && drawnAt(fitted) > narrowest) --fitted;
     font.setPixelSize(fitted);
     for (QLabel* label : labels) label->setFont(font);
 }
