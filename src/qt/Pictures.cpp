@@ -47,18 +47,13 @@ QString FileOf(const char* name, QSize pixels)
     return QStringLiteral(":/pictures/%1-%2x%3").arg(QLatin1String(name)).arg(pixels.width()).arg(pixels.height());
 }
 
-// A picture as the build stored it: raw RGBA pixels of the size its name gives, or a PNG (read
-// as PNG only: a reader left to recognise the format loads every image plugin first).
+// A picture as the build stored it: raw RGBA pixels of the size its name gives, or a PNG.
 QPixmap ReadPicture(const QString& name, QSize pixels)
 {
     const QResource resource(name + QStringLiteral(".rgba"));
-    if (!resource.isValid()) {
-        QImageReader reader(name + QStringLiteral(".png"), "png");
-        reader.setAutoDetectImageFormat(false);
-        return QPixmap::fromImage(reader.read());
-    }
+    if (!resource.isValid()) return ReadPng(name + QStringLiteral(".png"));
     const auto bytes = static_cast<qsizetype>(pixels.width()) * pixels.height() * 4;
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression || resource.size() != bytes) return {};
+    if (resource.compressionAlgorithm() != QResource::NoCompression || resource.size() != bytes) return {};
     const QImage image(resource.data(), pixels.width(), pixels.height(), pixels.width() * 4, QImage::Format_RGBA8888);
     return QPixmap::fromImage(image);  // a copy: the image only borrows the resource's bytes
 }
@@ -95,6 +90,13 @@ QPixmap PictureOf(int resourceId, QSize size, qreal devicePixelRatio)
         pixmap = pixmap.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
+}
+
+QPixmap ReadPng(const QString& file)
+{
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
 QIcon ApplicationIcon()

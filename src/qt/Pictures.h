@@ -14,5 +14,8 @@ QPixmap PictureOf(int resourceId, QSize size = {}, qreal devicePixelRatio = 1.0)
 QIcon ApplicationIcon();
 // The natural size of a picture: 32x32 for icons, 254x80 for the logo.
 QSize NaturalSizeOf(int resourceId);
+// A PNG file or resource, read as PNG only: a reader left to recognise the format loads every
+// image plugin first. A null pixmap when it cannot be read.
+QPixmap ReadPng(const QString& file);
 
 }  // namespace pendrel::qt

@@ -3,23 +3,17 @@
 #include <QApplication>
 #include <QIcon>
 #include <QIconEngine>
-#include <QImageReader>
 #include <QPixmap>
 #include <QPainter>
 #include <QProxyStyle>
 
 #include <utility>
 
+#include "qt/Pictures.h"
+
 namespace pendrel::qt {
 
 namespace {
-
-QPixmap ReadPng(const QString& file)
-{
-    QImageReader reader(file, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
-}
 
 // Qt's own pictures of a toolbar's extension button, read when first drawn: the menu bar makes
 // that button at start-up, but shows it only when the menus do not fit.
