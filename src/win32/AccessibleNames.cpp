@@ -7,58 +7,25 @@
 #include "app/DialogTemplate.h"
 #include "app/IconNames.h"
 #include "panels/ControlIds.h"
+#include "win32/ComApartment.h"
 #include "win32/WideText.h"
 
 namespace pendrel::win32 {
 
 namespace {
 
-// COM's library comes in when the names are given, not with the program: loading it at start
-// would hold up the window's first appearance.
-class ComLibrary {
-public:
-    ComLibrary() : module_(::LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
-    {
-        if (!module_) return;
-        initialize_ = Function<HRESULT(WINAPI*)(LPVOID, DWORD)>("CoInitializeEx");
-        create_ = Function<HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*)>("CoCreateInstance");
-        uninitialize_ = Function<void(WINAPI*)()>("CoUninitialize");
-        // Balanced in the destructor; a thread that runs COM already only counts it up.
-        initialised_ = initialize_ && uninitialize_ && SUCCEEDED(initialize_(nullptr, COINIT_APARTMENTTHREADED));
-    }
-    ~ComLibrary()
-    {
-        if (initialised_) uninitialize_();
-        if (module_) ::FreeLibrary(module_);
-    }
-    ComLibrary(const ComLibrary&) = delete;
-    ComLibrary& operator=(const ComLibrary&) = delete;
-
-    template <typename Interface>
-    Interface* Create(REFCLSID classId, REFIID interfaceId) const
-    {
-        void* object = nullptr;
-        if (!create_ || FAILED(create_(classId, nullptr, CLSCTX_INPROC_SERVER, interfaceId, &object))) return nullptr;
-        return static_cast<Interface*>(object);
-    }
-
-private:
-    template <typename F>
-    F Function(const char* name) const
-    {
-        return reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(module_, name)));
-    }
-
-    HMODULE module_;
-    HRESULT(WINAPI* initialize_)(LPVOID, DWORD) = nullptr;
-    HRESULT(WINAPI* create_)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*) = nullptr;
-    void(WINAPI* uninitialize_)() = nullptr;
-    bool initialised_ = false;
-};
-
 class AccPropAnnotator final : public NameAnnotator {
 public:
-    AccPropAnnotator() : services_(com_.Create<IAccPropServices>(CLSID_AccPropServices, IID_IAccPropServices)) {}
+    // COM's library comes in when the names are given (it is delay-imported), not with the
+    // program: loading it at start would hold up the window's first appearance.
+    AccPropAnnotator()
+    {
+        com_.Enter();
+        void* services = nullptr;
+        if (SUCCEEDED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                         &services)))
+            services_ = static_cast<IAccPropServices*>(services);
+    }
     ~AccPropAnnotator() override
     {
         if (services_) services_->Release();
@@ -80,16 +47,9 @@ public:
     }
 
 private:
-    ComLibrary com_;  // first in, last out
+    ComApartment com_;  // first in, last out
     IAccPropServices* services_ = nullptr;
 };
-
-const ControlTemplate* MainControl(int id)
-{
-    for (const ControlTemplate& t : MainDialogTemplate().controls)
-        if (t.id == id) return &t;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -121,7 +81,7 @@ std::vector<NeededName> NeededNames(HWND window, const CPendrelProgrammerDlg& di
             add(FindUnnamedStatic(window, SS_BITMAP), std::string(t.accessibleName));
     // A list is named by the text of its label or of the radio beside it, as shown.
     for (const ListLabel& pair : MainDialogListLabels())
-        if (controls.Has(pair.label) && MainControl(pair.list))
+        if (controls.Has(pair.label) && MainDialogControl(pair.list))
             add(::GetDlgItem(window, pair.list), controls[pair.label].text);
     return names;
 }

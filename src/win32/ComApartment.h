@@ -1,8 +1,8 @@
 #pragma once
 // COM on the window's thread, entered when first needed: the file dialogs, the user guide and the
-// About box's link run shell extensions, which want a single-threaded apartment. Entering it at
-// start would load COM's libraries before the first window shows, for commands most starts never
-// give.
+// About box's link run shell extensions, which want a single-threaded apartment, and the controls'
+// names for screen readers come through a COM service. Entering it at start would load COM's
+// libraries before the first window shows.
 
 namespace pendrel::win32 {
 
