@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "app/lang/LanguageLibrary.h"
@@ -15,6 +16,9 @@ namespace pendrel {
 
 // Loads the text of a string-table id; empty when the chosen library lacks it.
 using TextLoader = std::function<std::string(int textId)>;
+
+// `text` with `args` in place of its %s and %d, in order. A % in an argument stays as it is.
+[[nodiscard]] std::string FormatText(std::string text, std::span<const std::string> args);
 
 class LanguageFrame {
 public:

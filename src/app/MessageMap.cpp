@@ -107,10 +107,9 @@ void CPendrelProgrammerDlg::OnHelp()
     const std::u8string where =
         (page ? *page : InstalledUserGuide(system_.moduleDirectory) / (german ? "de" : "en") / "index.html").u8string();
     LanguageFrame(uiLanguage_, system_.moduleDirectory).Use([&](const TextLoader& load) {
-        std::string text = load(IDS_GUIDE_MISSING);
-        if (const auto at = text.find("%s"); at != std::string::npos)
-            text.replace(at, 2, std::string(where.begin(), where.end()));
-        host_.MessageBox(text, std::string(kMessageBoxCaption), kMessageBoxIconError);
+        const std::string path(where.begin(), where.end());
+        host_.MessageBox(FormatText(load(IDS_GUIDE_MISSING), {&path, 1}), std::string(kMessageBoxCaption),
+                         kMessageBoxIconError);
     });
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "app/lang/LanguageLibrary.h"
 #include "device/DongleKit.h"
 #include "device/kits/sim/DemoOptions.h"
 
@@ -27,6 +28,8 @@ struct CliEnvironment {
     std::ostream& err;
     bool errIsTerminal = false;
     std::function<std::uint16_t()> userLanguage;
+    // The user's language, US English when nobody said.
+    [[nodiscard]] std::uint16_t UserLanguage() const { return userLanguage ? userLanguage() : kLanguageEnglishUs; }
     std::filesystem::path moduleDirectory;
     std::function<std::unique_ptr<DongleKit>()> makeRealKit;
     // The simulated world of --simulate; trace is the sink of its --trace, or nullptr.

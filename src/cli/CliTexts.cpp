@@ -1,23 +1,9 @@
 #include "cli/CliTexts.h"
 
-#include <algorithm>
-
 #include "app/LanguageFrame.h"
 #include "app/lang/LanguageLibrary.h"
 
 namespace pendrel::cli {
-
-std::string FormatText(std::string text, std::span<const std::string> args)
-{
-    std::size_t from = 0;
-    for (const std::string& arg : args) {
-        const std::size_t at = std::min(text.find("%s", from), text.find("%d", from));
-        if (at == std::string::npos) break;
-        text.replace(at, 2, arg);
-        from = at + arg.size();  // a % in an argument is never taken for a placeholder
-    }
-    return text;
-}
 
 std::string CliTexts::operator()(int textId, const std::vector<std::string>& args) const
 {

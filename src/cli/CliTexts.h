@@ -10,9 +10,6 @@
 
 namespace pendrel::cli {
 
-// `text` with `args` in place of its %s and %d, in order.
-[[nodiscard]] std::string FormatText(std::string text, std::span<const std::string> args);
-
 class CliTexts {
 public:
     CliTexts(std::uint16_t language, std::filesystem::path moduleDirectory)

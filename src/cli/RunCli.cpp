@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "TextIds.h"
-#include "app/lang/LanguageLibrary.h"
 #include "cli/CliEnvironment.h"
 #include "cli/CliTexts.h"
 #include "cli/CliOptions.h"
@@ -17,8 +16,7 @@ int RunCli(std::span<const std::string> arguments, CliEnvironment& environment)
     const auto parsed = ParseCliOptions(arguments);
     // Lines printed before a Session exists: in the language --lang asks for, else the user's.
     const auto texts = [&] {
-        const std::uint16_t user = environment.userLanguage ? environment.userLanguage() : kLanguageEnglishUs;
-        return CliTexts(LanguageAskedFor(arguments, user), environment.moduleDirectory);
+        return CliTexts(LanguageAskedFor(arguments, environment.UserLanguage()), environment.moduleDirectory);
     };
     if (const auto* asked = std::get_if<CliText>(&parsed)) {
         environment.out << (asked->version ? VersionText() : asked->help ? CommandHelp(*asked->help, texts()) : ProgramHelp(texts()))

@@ -5,7 +5,6 @@
 
 #include "MessageBoxTypes.h"
 #include "TextIds.h"
-#include "app/lang/LanguageLibrary.h"
 #include "device/SerialText.h"
 #include "device/TraceKit.h"
 #include "cli/Utf8Path.h"
@@ -33,8 +32,7 @@ public:
 // The dialog's language: --lang, else the user's.
 std::uint16_t LanguageOf(const CliOptions& options, const CliEnvironment& environment)
 {
-    if (options.language) return *options.language;
-    return environment.userLanguage ? environment.userLanguage() : kLanguageEnglishUs;
+    return options.language ? *options.language : environment.UserLanguage();
 }
 
 bool NeedsDongle(Command command)
