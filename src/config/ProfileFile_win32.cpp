@@ -169,9 +169,12 @@ std::wstring ResolveTarget(const std::wstring& path, DWORD attributes) {
 // Puts the written temporary file in the target's place. An existing file is replaced with
 // ReplaceFileW, which keeps its security, attributes and creation time.
 bool PutInPlace(const std::wstring& temporary, const std::wstring& target, bool exists) {
-    if (!exists) {
-        return Retried([&] { return ::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0; });
-    }
+    const auto move = [&] {
+        return Retried([&] {
+            return ::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        });
+    };
+    if (!exists) return move();
     const bool replaced = Retried([&] {
         return ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
                               REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr) != 0;
@@ -180,9 +183,8 @@ bool PutInPlace(const std::wstring& temporary, const std::wstring& target, bool 
     const DWORD code = ::GetLastError();
     // Without a backup name, this failure may leave the original already gone and the new
     // content under the temporary name: finish the move, so the file is not lost.
-    if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT && ::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        return Retried([&] { return ::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0; });
-    }
+    if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT && ::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return move();
     ::SetLastError(code);
     return false;
 }
