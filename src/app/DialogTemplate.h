@@ -13,6 +13,11 @@ enum class TextAlign { Left, Right };
 
 inline constexpr int kNoControlId = -1;  // a static control the program never addresses
 
+// The two device labels' own font: this face, bold, in a cell (ascent plus descent) of this many
+// pixels at 100 %.
+inline constexpr std::string_view kDeviceLabelFace = "Segoe UI";
+inline constexpr int kDeviceLabelCellHeight = 22;
+
 struct ControlTemplate {
     int id;
     ControlKind kind;

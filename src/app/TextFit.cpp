@@ -1,6 +1,7 @@
 #include "app/TextFit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "panels/ControlIds.h"
 
@@ -36,6 +37,12 @@ int FittedPixelSize(int pixelSize, int width, const std::function<int(int pixelS
     }
     while (size > kSmallestFittedPixelSize && textWidthAt(--size) > width) {}
     return size;
+}
+
+int PixelSizeForCell(int cellPixels, double cellPerEm)
+{
+    if (!(cellPerEm > 0)) return cellPixels;
+    return std::max(1, static_cast<int>(std::lround(cellPixels / cellPerEm)));
 }
 
 }  // namespace pendrel

@@ -29,4 +29,9 @@ DialogUnitBox TextBoxOf(const ControlTemplate& t);
 // it is called for a few sizes only, starting from the size at which a text in proportion would fit.
 int FittedPixelSize(int pixelSize, int width, const std::function<int(int pixelSize)>& textWidthAt);
 
+// The pixel size (em) at which a face whose cell, ascent plus descent, is `cellPerEm` ems tall fills
+// a cell of `cellPixels`, to the nearest pixel: Windows sizes a font that is asked for by a positive
+// height by its cell, not by its em. A `cellPerEm` that is not positive gives `cellPixels`.
+int PixelSizeForCell(int cellPixels, double cellPerEm);
+
 }  // namespace pendrel

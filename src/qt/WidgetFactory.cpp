@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 
 #include "app/AboutText.h"
+#include "app/TextFit.h"
 #include "panels/ControlIds.h"
 #include "qt/LayoutFit.h"
 #include "qt/Accessibility.h"
@@ -23,28 +25,43 @@ QString Text(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
 
-// The template's face and its stand-ins, as far as they are installed. Qt asks fontconfig about
-// every family it is given that is not installed, for each new size and weight it opens, which
-// costs more at start-up than opening the font itself; the face chosen is the same.
-QStringList FontFamilies(std::string_view face)
+// The template's face, or else the first of its stand-ins that is installed. One family only: Qt
+// asks fontconfig about every further family it is given, for each font it opens, which costs more
+// at start-up than opening the font itself; a glyph the face lacks is still found elsewhere.
+QString FontFamily(std::string_view face)
 {
     const QStringList wanted = {Text(face), QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"),
-                                QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")};
+                                QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")};
     const QStringList installed = QFontDatabase::families();
-    QStringList families;
     for (const QString& family : wanted)
-        if (installed.contains(family, Qt::CaseInsensitive) && !families.contains(family, Qt::CaseInsensitive))
-            families << family;
-    return families.isEmpty() ? wanted : families;
+        if (installed.contains(family, Qt::CaseInsensitive)) return family;
+    return QStringLiteral("Sans Serif");
 }
 
-// The two device labels are drawn bold at 22 pixels; no other control gets that font.
-QFont LabelFont()
+// How many ems tall the cell (ascent plus descent) of the face that `font` finds is. It is read on
+// a copy of the face at a large size, where rounding to whole pixels does not matter; the copy
+// opens no further font. 0 when there is no such face.
+double CellPerEm(const QFont& font)
+{
+    QRawFont face = QRawFont::fromFont(font);
+    if (!face.isValid()) return 0;
+    constexpr int kLarge = 1000;
+    face.setPixelSize(kLarge);
+    return (face.ascent() + face.descent()) / kLarge;
+}
+
+// The device labels' font, which no other control gets: bold, in a cell of 22 pixels, as Windows
+// sizes it. Every font opened costs a font match and a shaper at start-up, so the face's height is
+// first taken from the dialog font when both are of one family (a family's bold face has its
+// height), and the bold face is opened at the size it is drawn at; then checked on the bold face.
+QFont LabelFont(const QFont& dialogFont)
 {
     QFont font;
-    font.setFamilies(FontFamilies("Segoe UI"));
-    font.setPixelSize(22);
+    font.setFamily(FontFamily(kDeviceLabelFace));
     font.setWeight(QFont::Bold);
+    const double likely = font.family() == dialogFont.family() ? CellPerEm(dialogFont) : 0;
+    font.setPixelSize(PixelSizeForCell(kDeviceLabelCellHeight, likely));
+    font.setPixelSize(PixelSizeForCell(kDeviceLabelCellHeight, CellPerEm(font)));
     return font;
 }
 
@@ -59,7 +76,7 @@ QWidget* CreateWidget(const ControlTemplate& t, QWidget* parent)
     case ControlKind::Text: {
         auto* label = new QLabel(Text(t.text), parent);
         label->setAlignment((t.align == TextAlign::Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        if (t.id == ControlId::DongleLabel || t.id == ControlId::BridgeLabel) label->setFont(LabelFont());
+        if (t.id == ControlId::DongleLabel || t.id == ControlId::BridgeLabel) label->setFont(LabelFont(parent->font()));
         if (t.id == ControlId::AboutLink)
             MakeLink(label, Text(t.text), QUrl(Text(kAboutWebLinkScheme) + Text(t.text) + QLatin1Char('/')));
         return label;
@@ -97,7 +114,7 @@ QWidget* CreateWidget(const ControlTemplate& t, QWidget* parent)
 QFont DialogFont(const DialogTemplate& t)
 {
     QFont font;
-    font.setFamilies(FontFamilies(t.fontFace));
+    font.setFamily(FontFamily(t.fontFace));
     font.setPointSize(t.pointSize);
     return font;
 }

@@ -13,7 +13,6 @@ namespace pendrel::win32 {
 namespace {
 
 // The design's sizes at 100 %.
-constexpr int kLabelCellHeight = 22;
 constexpr int kIconSize = 32;
 constexpr int kLogoWidth = 254, kLogoHeight = 80;
 
@@ -106,9 +105,9 @@ void DpiPictures::Apply(HWND window, UINT dpi)
 
     // The device labels: bold, in a 22-pixel cell at 100 %.
     const HFONT oldLabelFont = labelFont_;
-    labelFont_ = ::CreateFontW(Scaled(kLabelCellHeight, dpi), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    labelFont_ = ::CreateFontW(Scaled(kDeviceLabelCellHeight, dpi), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                               L"Segoe UI");
+                               Widen(kDeviceLabelFace).c_str());
     for (int id : {ControlId::DongleLabel, ControlId::BridgeLabel})
         ::SendDlgItemMessageW(window, id, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_), TRUE);
     if (oldLabelFont) ::DeleteObject(oldLabelFont);

@@ -1,4 +1,4 @@
-// The rule by which every view keeps the serial label's text whole.
+// The rules by which every view keeps the serial label's text whole and sizes the device labels.
 
 #include <gtest/gtest.h>
 
@@ -78,6 +78,23 @@ TEST(TextFit, MeasuresOnlyAFewSizes)
         (void)FittedPixelSize(22, width, [&](int size) { ++measured; return size * 7; });
         EXPECT_LE(measured, 3) << "sizes measured to fit into " << width << " px";
     }
+}
+
+TEST(TextFit, SizesAFontByItsCellAsWindowsDoes)
+{
+    const struct {
+        const char* face;
+        double cellPerEm;  // (ascent + descent) / em of the face
+        int expected;      // em in pixels for a 22-pixel cell
+    } cases[] = {
+        {"Liberation Sans", 2288.0 / 2048, 20},  // 19.7
+        {"DejaVu Sans", 2384.0 / 2048, 19},      // 18.9
+        {"Segoe UI", 2724.0 / 2048, 17},         // 16.5: rounds up at the half
+        {"cell as tall as the em", 1.0, 22},
+        {"no face measured", 0.0, 22},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PixelSizeForCell(kDeviceLabelCellHeight, c.cellPerEm), c.expected) << c.face;
 }
 
 }  // namespace

@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTest>
 #include <filesystem>
 
+#include "app/DialogTemplate.h"
 #include "device/kits/sim/SimKit.h"
 #include "gui/GuiFixture.h"
 #include "panels/ControlIds.h"
@@ -98,19 +102,33 @@ TEST_P(LayoutGui, WidestSerialAfterConnectIsReadableAndNothingCrossesAFrame)
         << "serial label text is cut: " << serial->text().toStdString();
     EXPECT_EQ(serial->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_EQ(serial->palette().color(QPalette::WindowText), QColor(0, 200, 0));
-    // The device labels share one bold font, the largest at which both are whole.
+    // The device labels share one bold font in a 22-pixel cell, as Windows sizes it (a whole pixel
+    // size nearer to it would be another size), or else the largest at which both are whole.
     auto* dongle = f.Control<QLabel>(ControlId::DongleLabel);
     auto* bridge = f.Control<QLabel>(ControlId::BridgeLabel);
     EXPECT_EQ(dongle->font(), bridge->font()) << "the device labels are drawn in different fonts";
+    EXPECT_TRUE(dongle->font().bold());
+    const auto at = [&](int pixelSize) {
+        QFont font = dongle->font();
+        font.setPixelSize(pixelSize);
+        return font;
+    };
+    const auto offCell = [&](int pixelSize) {
+        QRawFont face = QRawFont::fromFont(at(pixelSize));
+        face.setPixelSize(pixelSize * 100);  // whole-pixel rounding of the metrics left out
+        return std::abs((face.ascent() + face.descent()) / 100 - kDeviceLabelCellHeight);
+    };
+    int cellSize = dongle->font().pixelSize();
+    while (offCell(cellSize + 1) < offCell(cellSize)) ++cellSize;
+    EXPECT_LE(offCell(cellSize), offCell(cellSize - 1)) << "the labels are larger than a 22-pixel cell";
     const auto overruns = [&](const QFont& font) {
         return QFontMetrics(font).horizontalAdvance(dongle->text()) > dongle->contentsRect().width() ||
                QFontMetrics(font).horizontalAdvance(bridge->text()) > bridge->contentsRect().width();
     };
     EXPECT_FALSE(overruns(dongle->font())) << "a device label is cut at " << dongle->font().pixelSize() << " px";
-    if (dongle->font().pixelSize() < 22) {
-        QFont larger = dongle->font();
-        larger.setPixelSize(larger.pixelSize() + 1);
-        EXPECT_TRUE(overruns(larger)) << "the device labels shrank further than they need: both fit at " << larger.pixelSize() << " px";
+    if (dongle->font().pixelSize() < cellSize) {
+        EXPECT_TRUE(overruns(at(dongle->font().pixelSize() + 1)))
+            << "the device labels shrank further than they need: both fit at " << dongle->font().pixelSize() + 1 << " px";
     }
 
     QWidget* client = serial->parentWidget();
