@@ -165,7 +165,8 @@ std::optional<Failure> ReadBlock(Bytes block, std::uint32_t blockId, StringTable
         if (!Fits(block, pos, std::uint64_t{*length} * 2))
             return Failure{"string in block " + std::to_string(blockId) + " runs past its data"};
         units.resize(*length);
-        for (std::size_t u = 0; u < *length; ++u) units[u] = *U16(block, pos + u * 2);
+        const std::uint8_t* text = block.data() + pos;
+        for (std::size_t u = 0; u < *length; ++u) units[u] = static_cast<std::uint16_t>(text[2 * u] | (text[2 * u + 1] << 8));
         pos += std::uint64_t{*length} * 2;
         // An empty string is no text, as for the platform's string loading.
         if (!units.empty()) table.entries[static_cast<int>((blockId - 1) * kStringsPerBlock + i)] = Utf16ToUtf8(units);
