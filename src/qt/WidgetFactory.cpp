@@ -25,17 +25,27 @@ QString Text(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
 
-// The template's face, or else the first of its stand-ins that is installed. One family only: Qt
+// A font of `face`, or else of the first of its stand-ins that is installed. One family only: Qt
 // asks fontconfig about every further family it is given, for each font it opens, which costs more
 // at start-up than opening the font itself; a glyph the face lacks is still found elsewhere.
-QString FontFamily(std::string_view face)
+// Texts in scripts that need no shaping (Latin among them) are drawn as a Windows dialog draws
+// them, without OpenType layout (kerned by the face's kern table, no ligatures): reading a face's
+// layout tables, too, costs more than opening it. Scripts that need shaping are still shaped.
+QFont FontOfFace(std::string_view face)
 {
     const QStringList wanted = {Text(face), QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"),
                                 QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")};
     const QStringList installed = QFontDatabase::families();
-    for (const QString& family : wanted)
-        if (installed.contains(family, Qt::CaseInsensitive)) return family;
-    return QStringLiteral("Sans Serif");
+    QFont font;
+    font.setFamily(QStringLiteral("Sans Serif"));
+    for (const QString& family : wanted) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            font.setFamily(family);
+            break;
+        }
+    }
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
 }
 
 // How many ems tall the cell (ascent plus descent) of the face that `font` finds is. It is read on
@@ -56,8 +66,7 @@ double CellPerEm(const QFont& font)
 // height), and the bold face is opened at the size it is drawn at; then checked on the bold face.
 QFont LabelFont(const QFont& dialogFont)
 {
-    QFont font;
-    font.setFamily(FontFamily(kDeviceLabelFace));
+    QFont font = FontOfFace(kDeviceLabelFace);
     font.setWeight(QFont::Bold);
     const double likely = font.family() == dialogFont.family() ? CellPerEm(dialogFont) : 0;
     font.setPixelSize(PixelSizeForCell(kDeviceLabelCellHeight, likely));
@@ -113,8 +122,7 @@ QWidget* CreateWidget(const ControlTemplate& t, QWidget* parent)
 
 QFont DialogFont(const DialogTemplate& t)
 {
-    QFont font;
-    font.setFamily(FontFamily(t.fontFace));
+    QFont font = FontOfFace(t.fontFace);
     font.setPointSize(t.pointSize);
     return font;
 }
