@@ -22,13 +22,9 @@ done
 command -v openbox >/dev/null || { echo "openbox is missing (apt-get install openbox)" >&2; exit 2; }
 (( runs >= 9 )) || { echo "at least 9 runs of each" >&2; exit 2; }
 
-# Inside the virtual display: the window manager, then the runs, one line each.
-inside() {
+# On the virtual display: the runs, one line each.
+runs_of_each() {
   local probe=$1 program=$2 bare=$3 window=$4 runs=$5
-  export XDG_RUNTIME_DIR; XDG_RUNTIME_DIR=$(mktemp -d)
-  openbox --sm-disable >/dev/null 2>&1 &
-  local wm=$!
-  sleep 1
   # One start of each first, so that both find the same warm file cache.
   "$probe" --settle 100 "$program" >/dev/null
   "$probe" --settle 100 "$bare" "$window" >/dev/null
@@ -37,11 +33,9 @@ inside() {
     echo "bare $("$probe" "$bare" "$window")"
     echo "small $("$probe" "$bare")"
   done
-  kill "$wm"
-  rm -rf "$XDG_RUNTIME_DIR"
 }
-results=$(xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f inside); inside \"\$@\"" inside \
-  "$build/bin/startup_probe" "$program" "$build/bin/bare_dialog" "$window" "$runs" 2>/dev/null)
+source "$(dirname "$0")/desktop.sh"
+results=$(on_desktop runs_of_each "$build/bin/startup_probe" "$program" "$build/bin/bare_dialog" "$window" "$runs" 2>/dev/null)
 [ -z "${STARTUP_RAW:-}" ] || echo "$results"
 
 median() {  # kind, column

@@ -20,22 +20,16 @@ done
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# Inside the virtual display: each program once under callgrind, which writes what was counted
+# On the virtual display: each program once under callgrind, which writes what was counted
 # before Qt handled the map notification into <file>.1.
-inside() {
+count_each() {
   local probe=$1 program=$2 bare=$3 window=$4 out=$5
-  export XDG_RUNTIME_DIR; XDG_RUNTIME_DIR=$(mktemp -d)
-  openbox --sm-disable >/dev/null 2>&1 &
-  local wm=$!
-  sleep 1
   local count=(valgrind --tool=callgrind "--dump-before=QXcbWindow::handleMapNotifyEvent*")
   "$probe" --settle 100 "${count[@]}" --callgrind-out-file="$out/program" "$program" >/dev/null
   "$probe" --settle 100 "${count[@]}" --callgrind-out-file="$out/bare" "$bare" "$window" >/dev/null
-  kill "$wm"
-  rm -rf "$XDG_RUNTIME_DIR"
 }
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f inside); inside \"\$@\"" inside \
-  "$build/bin/startup_probe" "$program" "$build/bin/bare_dialog" "$window" "$out" >/dev/null 2>&1
+source "$(dirname "$0")/desktop.sh"
+on_desktop count_each "$build/bin/startup_probe" "$program" "$build/bin/bare_dialog" "$window" "$out" >/dev/null 2>&1
 
 counted() {  # kind
   [ -f "$out/$1.1" ] || { echo "callgrind wrote no count up to the map for the $1 run" >&2; exit 1; }
