@@ -99,10 +99,10 @@ void FitTextsToOneSize(const QList<QLabel*>& labels)
     };
     const int full = drawnAt(size);  // as the labels draw it; most texts fit as they are
     if (full <= narrowest) return;
-    // A font opened at a new size costs the font matching and the text shaper's set-up all over
-    // again, so the smaller sizes are tried on a copy of the face that the labels' font found,
-    // resized, and only the size chosen is opened and measured as the labels will draw it
-    // (kerning and ligatures can only narrow a text).
+    // A font opened at a new size costs the font matching and the face's set-up all over again,
+    // so the smaller sizes are tried on a copy of the face that the labels' font found, resized,
+    // and only the size chosen is opened and measured as the labels will draw it (kerning and
+    // ligatures can only narrow a text).
     QRawFont face = QRawFont::fromFont(font);
     const auto outlinedAt = [&](int pixelSize) {
         if (pixelSize == size) return full;

@@ -61,9 +61,9 @@ double CellPerEm(const QFont& font)
 }
 
 // The device labels' font, which no other control gets: bold, in a cell of 22 pixels, as Windows
-// sizes it. Every font opened costs a font match and a shaper at start-up, so the face's height is
-// first taken from the dialog font when both are of one family (a family's bold face has its
-// height), and the bold face is opened at the size it is drawn at; then checked on the bold face.
+// sizes it. Every font opened costs a font match and its hinting set-up at start-up, so the face's
+// height is first taken from the dialog font when both are of one family (a family's bold face has
+// its height), and the bold face is opened at the size it is drawn at; then checked on the bold face.
 QFont LabelFont(const QFont& dialogFont)
 {
     QFont font = FontOfFace(kDeviceLabelFace);

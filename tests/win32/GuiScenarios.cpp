@@ -7,24 +7,19 @@
 #include <cstdio>
 #include <vector>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "GuiDriver.h"
 #include "app/Menus.h"
 #include "panels/ControlIds.h"
+#include "support/FileText.h"
 
 namespace pendrel::guitest {
 namespace {
 
 namespace fs = std::filesystem;
 namespace C = ControlId;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::ReadFile;
 
 // Connect, a mode change, Write, Read, Save Config, Open Config, Exit.
 void English(const fs::path& programFolder, const fs::path& files)
