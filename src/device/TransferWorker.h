@@ -49,4 +49,9 @@ private:
 // takes that call as hung and ends anyway: a call ends within the kit's 1000 ms read time-out.
 inline constexpr std::chrono::milliseconds kTransferFinishLimit{1500};
 
+// How long a window that the user closes waits for a dongle call still running, and the dongle's
+// close behind it: longer than the kit's 1000 ms read time-out, so only a call that hangs is left
+// behind. Both dialogs keep this bound.
+inline constexpr std::chrono::milliseconds kCloseWaitLimit{2000};
+
 }  // namespace pendrel

@@ -164,7 +164,12 @@ void MainDialogView::BuildMenu()
             const int command = item.commandId;
             QObject::connect(action, &QAction::triggered, this, [this, command] {
                 if (!TakesInput()) return;
-                dialog_->UserChoosesCommand(command);
+                // Exit closes the dongle as the close button does, with the same bound.
+                if (command == CommandId::Exit || command == CommandId::ExitGerman) {
+                    Ending([this, command] { dialog_->UserChoosesCommand(command); });
+                } else {
+                    dialog_->UserChoosesCommand(command);
+                }
                 AfterHandler();
             });
         }
@@ -190,7 +195,7 @@ void MainDialogView::AfterHandler()
     if (dialog_->ended()) return;
     // The window was closed while the command talked to the dongle: close it now, as asked.
     if (closeRequested_) {
-        dialog_->OnClose();
+        Ending([this] { dialog_->OnClose(); });
         if (dialog_->ended()) return;
     }
     Mirror();
@@ -212,7 +217,7 @@ void MainDialogView::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
-        dialog_->UserPressesEscape();
+        Ending([this] { dialog_->UserPressesEscape(); });
         return;
     case Qt::Key_F10:
         // F10 opens the menu, as on the desktops that keep it for that.

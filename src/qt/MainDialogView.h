@@ -4,6 +4,7 @@
 // into the call the dialog's message map expects. It is also the dialog's host for everything
 // modal: message boxes, file dialogs, the About box, the busy cursor and progress.
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QMap>
 #include <QPointer>
@@ -69,6 +70,9 @@ private:
     void AfterHandler();
     void MirrorIfChanged();
     void CancelTransfer();
+    // Runs `end` (a handler that closes the dongle and ends the dialog), waiting for the dongle at
+    // most kCloseWaitLimit from the first request to close: a call that hangs is left behind.
+    void Ending(const std::function<void()>& end);
     // A user action reaches the dialog only while no transfer runs.
     bool TakesInput() const { return transferring_ == 0; }
     void LabelLists();
@@ -89,6 +93,8 @@ private:
     QEventLoop* transferLoop_ = nullptr;
     bool cancelRequested_ = false;   // the progress window's Cancel, until the progress ends
     bool closeRequested_ = false;    // the window was closed during a transfer
+    bool closing_ = false;           // a handler that ends the dialog runs
+    QDeadlineTimer closeDeadline_{QDeadlineTimer::Forever};  // set by the first request to close
     std::uint64_t mirroredRevision_ = ~std::uint64_t{0};
     std::unique_ptr<TransferWorker> worker_ = std::make_unique<TransferWorker>();
 };

@@ -13,6 +13,7 @@
 
 #include "qt/CAbout.h"
 #include "qt/MainDialogView.h"
+#include "qt/NameOnlyIconProvider.h"
 
 namespace pendrel::qt {
 
@@ -65,7 +66,9 @@ void MainDialogView::MessageBox(const std::string& text, const std::string& capt
 std::optional<std::filesystem::path> MainDialogView::AskForFile(const FileDialogOptions& options)
 {
     Mirror();
+    NameOnlyIconProvider icons;  // outlives the dialog, which only borrows it
     QFileDialog dialog(this);
+    dialog.setIconProvider(&icons);
     dialog.setObjectName(QStringLiteral("file-dialog"));
     dialog.setAcceptMode(options.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(options.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

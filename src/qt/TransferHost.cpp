@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -53,14 +55,29 @@ bool MainDialogView::RunTransfer(const std::function<void()>& work)
 
     if (transferring_++ == 0) qApp->installEventFilter(this);
     QEventLoop loop;
+    // While the dialog ends, a call that hangs is given up on at the close's deadline.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    const auto givesUp = [this] { return closing_ ? closeDeadline_.hasExpired() : cancelRequested_ || closeRequested_; };
     // A wake-up meant for a call given up on earlier may end the loop early: look again.
-    while (!finished->load() && !cancelRequested_ && !closeRequested_) {
+    while (!finished->load() && !givesUp()) {
+        if (closing_) deadline.start(std::chrono::milliseconds(std::max<qint64>(1, closeDeadline_.remainingTime())));
         transferLoop_ = &loop;
         loop.exec();
         transferLoop_ = nullptr;
     }
     if (--transferring_ == 0) qApp->removeEventFilter(this);
     return finished->load();
+}
+
+void MainDialogView::Ending(const std::function<void()>& end)
+{
+    if (closeDeadline_.isForever()) closeDeadline_ = QDeadlineTimer(kCloseWaitLimit);
+    closing_ = true;
+    end();
+    closing_ = false;
 }
 
 void MainDialogView::CancelTransfer()
@@ -82,11 +99,12 @@ void MainDialogView::closeEvent(QCloseEvent* event)
     if (!ending_ && transferring_ > 0) {
         // Closed while the dongle is busy: stop waiting, let the command run out, then close.
         closeRequested_ = true;
+        if (closeDeadline_.isForever()) closeDeadline_ = QDeadlineTimer(kCloseWaitLimit);
         if (transferLoop_) transferLoop_->quit();
         event->ignore();
         return;
     }
-    if (!ending_ && dialog_) dialog_->OnClose();
+    if (!ending_ && dialog_) Ending([this] { dialog_->OnClose(); });
     if (ending_) {
         QDialog::closeEvent(event);
     } else {

@@ -15,9 +15,7 @@ namespace pendrel::win32 {
 
 namespace {
 
-// How long a closed window waits for the dongle's call still running and the dongle's close:
-// longer than the kit's 1000 ms read time-out, so only a call that hangs is left behind.
-constexpr ULONGLONG kCloseWaitMs = 2000;
+constexpr ULONGLONG kCloseWaitMs = kCloseWaitLimit.count();
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -129,6 +130,28 @@ TEST(ConfigFilesGui, ASaveIntoAReadOnlyFileShowsTheErrorBoxAndKeepsTheFile)
     RunCommand(f, CommandId::SaveConfig);
     EXPECT_EQ(text, "The configuration could not be saved.");
     EXPECT_EQ(ReadFile(path), old);
+}
+
+// Qt's own file dialog reads each listed file to tell its type, and a file that blocks on read
+// (/proc/kmsg for root) hangs the program: a .cfg that starts like a PDF shows what was read.
+TEST(ConfigFilesGui, TheFileDialogTellsAFilesTypeByItsNameWithoutReadingIt)
+{
+    TempDir folder;
+    std::ofstream(folder.path() / "report.cfg", std::ios::binary) << "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+    GuiFixture f;
+    QString type;
+    GuiFixture::WhenModalOpens<QFileDialog>([&](QFileDialog* dialog) {
+        dialog->setDirectory(QString::fromStdString(folder.path().string()));
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr) << "the file dialog has no file system model";
+        const QModelIndex file = model->index(QString::fromStdString((folder.path() / "report.cfg").string()), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!model->data(file).toString().isEmpty(), 5000);
+        type = model->data(file).toString();
+        dialog->reject();
+    });
+    RunCommand(f, CommandId::OpenConfig);
+    EXPECT_FALSE(type.isEmpty()) << "the dialog never listed report.cfg";
+    EXPECT_FALSE(type.contains("PDF")) << "the dialog read the file to call it a " << type.toStdString();
 }
 
 }  // namespace

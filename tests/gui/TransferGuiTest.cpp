@@ -7,7 +7,10 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTest>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "device/kits/sim/SimKit.h"
@@ -45,6 +48,36 @@ public:
 
 private:
     SimKit sim_;
+};
+
+// A dongle whose read hangs once `Hang` is called during it: the call the user gave up on stays
+// in the kit (up to 6 s, or until `Release`), as a driver that stopped answering would keep it.
+class HangingClock : public SimClock {
+public:
+    void Wait(std::chrono::milliseconds duration) override
+    {
+        std::unique_lock lock(mutex_);
+        if (wake_.wait_for(lock, duration / 5, [this] { return hang_; }) && !released_)
+            wake_.wait_for(lock, std::chrono::seconds(6), [this] { return released_; });
+    }
+    void Hang()
+    {
+        const std::lock_guard lock(mutex_);
+        hang_ = true;
+        wake_.notify_all();
+    }
+    void Release()
+    {
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+        wake_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool hang_ = false;
+    bool released_ = false;
 };
 
 SimConfig StalledWorld()
@@ -114,6 +147,28 @@ TEST(TransferGui, ClosingTheWindowDuringTheScanEndsTheDialogWithTheDongleClosed)
     EXPECT_FALSE(boxShown) << "no message after the user closed the window";
     QTRY_VERIFY_WITH_TIMEOUT(!f.view().TransferBusy(), 2000);
     EXPECT_EQ(kit.OpenHandleCount(), 0) << "the dongle is closed";
+}
+
+TEST(TransferGui, ClosingAfterACancelledScanDoesNotWaitForAHungCall)
+{
+    auto clock = std::make_unique<HangingClock>();
+    HangingClock& hanging = *clock;
+    CountingKit kit(StalledWorld(), std::move(clock));
+    GuiFixture f(&kit);
+    GuiFixture::WhenModalOpens<QProgressDialog>([&](QProgressDialog* progress) {
+        hanging.Hang();  // the read running now never returns
+        ClickCancel(progress);
+    });
+    QTest::mouseClick(f.Control<QPushButton>(ControlId::Connect), Qt::LeftButton);
+    ASSERT_TRUE(f.view().TransferBusy()) << "the hung read should still be running";
+
+    QElapsedTimer closing;
+    closing.start();
+    f.view().close();
+    const qint64 took = closing.elapsed();
+    hanging.Release();
+    EXPECT_TRUE(f.dialog().ended()) << "closing must end the dialog";
+    EXPECT_LT(took, 2500) << "the close waited " << took << " ms for a call that hangs";
 }
 
 }  // namespace
