@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/PendrelProgrammerDlg.h"
+#include "device/TransferWorker.h"
 #include "win32/AboutBox.h"
 #include "win32/WideText.h"
 
