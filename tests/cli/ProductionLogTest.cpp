@@ -102,26 +102,34 @@ TEST(ProductionLog, ALineTornByACrashIsMendedBeforeTheFirstNewRecord)
 }
 
 // A log removed or replaced under a running line would take every later record into a file that
-// nobody can open any more. Windows does not let anyone remove or rename a file that the line
-// holds open, nor its folder.
-#ifndef _WIN32
+// nobody can open any more.
 TEST(ProductionLog, ALogNoLongerAtItsPathTakesNoRecord)
 {
     namespace fs = std::filesystem;
-    const std::vector<std::pair<std::string, std::function<void(const fs::path&)>>> cases = {
-        {"removed", [](const fs::path& log) { fs::remove(log); }},
-        {"renamed away", [](const fs::path& log) { fs::rename(log, log.parent_path() / "old.csv"); }},
+    // Each way to lose the log; false when the system refused it: Windows keeps a file that is
+    // open without leave to delete it from being removed or renamed, and, outside Wine, its
+    // folder too. The line then goes on with its log.
+    const std::vector<std::pair<std::string, std::function<bool(const fs::path&)>>> cases = {
+        {"removed", [](const fs::path& log) { std::error_code ec; fs::remove(log, ec); return !ec; }},
+        {"renamed away",
+         [](const fs::path& log) { std::error_code ec; fs::rename(log, log.parent_path() / "old.csv", ec); return !ec; }},
         {"replaced by another file",
          [](const fs::path& log) {
              std::ofstream(log.parent_path() / "new.csv", std::ios::binary) << "time\n";
-             fs::rename(log.parent_path() / "new.csv", log);
+             std::error_code ec;
+             fs::rename(log.parent_path() / "new.csv", log, ec);
+             return !ec;
          }},
-        {"its folder removed", [](const fs::path& log) { fs::remove_all(log.parent_path()); }},
+        {"its folder removed",
+         [](const fs::path& log) { std::error_code ec; fs::remove_all(log.parent_path(), ec); return !fs::exists(log); }},
         {"its folder replaced",
          [](const fs::path& log) {
-             fs::rename(log.parent_path(), log.parent_path().parent_path() / "old");
+             std::error_code ec;
+             fs::rename(log.parent_path(), log.parent_path().parent_path() / "old", ec);
+             if (ec) return false;
              fs::create_directory(log.parent_path());
              std::ofstream(log, std::ios::binary) << "time\n";
+             return true;
          }},
     };
     for (const auto& [what, lose] : cases) {
@@ -130,13 +138,19 @@ TEST(ProductionLog, ALogNoLongerAtItsPathTakesNoRecord)
         fs::create_directory(path.parent_path());
         cli::ProductionLog log(path, "torn");
         ASSERT_EQ(log.Append(Record("first")), cli::LogAppend::Written) << what;
-        lose(path);
+        const bool lost = lose(path);
+#ifndef _WIN32
+        ASSERT_TRUE(lost) << what << ": the test could not take the log away";
+#endif
+        if (!lost) {
+            EXPECT_EQ(log.Append(Record("second")), cli::LogAppend::Written) << what << ": the log was kept, yet refused";
+            continue;
+        }
         EXPECT_EQ(log.Append(Record("second")), cli::LogAppend::Gone) << what << ": the record went nowhere";
         for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
             EXPECT_EQ(ReadFile(entry.path()).find("second"), std::string::npos) << what << ": " << entry.path();
     }
 }
-#endif
 
 TEST(ProductionLog, AFolderOrAMissingFolderIsNoLog)
 {
