@@ -3,6 +3,8 @@
 // away, and starts over until Ctrl-C (or --count bridges).
 
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "TextIds.h"
 #include "cli/Commands.h"
@@ -66,13 +68,14 @@ ExitStatus Produce(Session& session)
     const BridgeBlock written = EncodeConfigBlock(session.Dialog().panels()).Bytes();
     json.Add("block", BlockHex(written));
 
-    ProductionLog log(*options.log);
+    ProductionLog log(*options.log, session.Text(IDS_CLI_LOG_TORN));
     if (!log.ok())
         return session.Fail(kExitUsage, session.Text(IDS_CLI_LOG_UNWRITABLE, {Utf8Of(*options.log)}), std::move(json));
 
     ExitStatus result = kExitDone;
     int bridges = 0;
     int verified = 0;
+    std::optional<std::string> unrecorded;  // why the line stopped: a bridge whose record was lost
     while (!options.count || bridges < *options.count) {
         const ExitStatus found = WaitForBridge(session);
         if (found == kExitDongle) {
@@ -93,10 +96,7 @@ ExitStatus Produce(Session& session)
         record.verified = outcome == WriteOutcome::Verified;
         record.message = session.Host().LastMessage();
         // On the disk before the next bridge starts, so a crash loses no record.
-        if (!log.Append(record)) {
-            result = session.Fail(kExitUsage, session.Text(IDS_CLI_LOG_UNWRITABLE, {Utf8Of(*options.log)}), JsonObject{});
-            break;
-        }
+        const LogAppend logged = log.Append(record);
         ++bridges;
         if (record.verified) ++verified;
         if (result == kExitDone) result = StatusOf(outcome);
@@ -105,10 +105,19 @@ ExitStatus Produce(Session& session)
             const std::string line = FormatRecordLine(record);
             session.Out() << EscapeControls(std::string_view(line).substr(0, line.size() - 1)) << '\n' << std::flush;
         }
+        if (logged != LogAppend::Written) {
+            // A line that goes on without its record is no record: stop, and say what became of
+            // the bridge, which is done either way.
+            const std::string why = session.Text(logged == LogAppend::Gone ? IDS_CLI_LOG_GONE : IDS_CLI_LOG_WRITE_FAILED);
+            unrecorded = session.Text(record.verified ? IDS_CLI_LOG_LOST_VERIFIED : IDS_CLI_LOG_LOST_FAILED,
+                                      {AddressText(record.bridgeAddress), Utf8Of(*options.log), why});
+            break;
+        }
         WaitUntilGone(session);
     }
     json.Add("bridges", bridges).Add("verified", verified).Add("failed", bridges - verified);
     json.Add("log", Utf8Of(*options.log));
+    if (unrecorded) return session.Fail(kExitUsage, *unrecorded, std::move(json));
     return session.Finish(result, std::move(json));
 }
 

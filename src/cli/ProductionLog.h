@@ -30,16 +30,25 @@ inline constexpr std::string_view kProductionLogHeader = "time,dongle,bridge,bef
 // The record as a CSV line, newline included.
 [[nodiscard]] std::string FormatRecordLine(const ProductionRecord& record);
 
+// What became of a record.
+enum class LogAppend {
+    Written,  // on the disk
+    Gone,     // not written: the open file is no longer the log at its path
+    Failed,   // the write or the flush to the disk failed; part of the line may be there
+};
+
 class ProductionLog {
 public:
-    // Opens `path` to append; a new or empty file gets the header line first. A last line that a
-    // crash left without its line end is ended (and an open quote closed) before the first new
-    // record, so the two never merge.
-    explicit ProductionLog(const std::filesystem::path& path);
+    // Opens `path` to append; a new or empty file gets the header line first, a header that a
+    // crash cut short is finished. Any other last line that a crash left unfinished is ended
+    // before the first new record, whatever it was cut inside (a quoted line break too), so the
+    // two never merge: its fields are all there, the ones it never got empty, and its message
+    // carries `tornMark`, so that it cannot pass for a whole record.
+    ProductionLog(const std::filesystem::path& path, std::string tornMark);
     [[nodiscard]] bool ok() const { return ok_; }
-    // Appends one line in one write and waits until it is on the disk; false when it did not get
-    // there.
-    [[nodiscard]] bool Append(const ProductionRecord& record);
+    // Appends one line in one write and waits until it is on the disk, once the open file is
+    // checked to be still the log at its path. After a failure nothing more is written.
+    [[nodiscard]] LogAppend Append(const ProductionRecord& record);
 
 private:
     RecordFile file_;

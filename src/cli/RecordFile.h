@@ -20,15 +20,20 @@ public:
     RecordFile& operator=(const RecordFile&) = delete;
 
     [[nodiscard]] bool ok() const { return handle_ != kNoHandle; }
-    // The last `most` bytes of the file (all of a shorter one); empty for an empty file. nullopt
+    // Up to `count` bytes from offset `at`: fewer at the end of the file, none past it. nullopt
     // when they cannot be read.
-    [[nodiscard]] std::optional<std::string> Tail(std::size_t most) const;
+    [[nodiscard]] std::optional<std::string> ReadAt(std::uint64_t at, std::size_t count) const;
+    // Whether the open file is still the one its path names, and still has a name at all. A file
+    // that was removed, renamed away or replaced, or whose folder or disk went, would take every
+    // later record and lose it with its last handle.
+    [[nodiscard]] bool StillAtPath() const;
     // Writes `bytes` at the end in one call and waits until they are on the disk. False when they
     // did not all get there.
     [[nodiscard]] bool AppendDurably(std::string_view bytes);
 
 private:
     static constexpr std::intptr_t kNoHandle = -1;
+    std::filesystem::path path_;
     std::intptr_t handle_ = kNoHandle;  // a file descriptor, or a Windows HANDLE
 };
 

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 namespace pendrel::cli {
@@ -25,7 +24,7 @@ void SyncFolderOf(const std::filesystem::path& path)
 
 }  // namespace
 
-RecordFile::RecordFile(const std::filesystem::path& path)
+RecordFile::RecordFile(const std::filesystem::path& path) : path_(path)
 {
     int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
@@ -45,16 +44,30 @@ RecordFile::~RecordFile()
     if (ok()) ::close(Fd(handle_));
 }
 
-std::optional<std::string> RecordFile::Tail(std::size_t most) const
+std::optional<std::string> RecordFile::ReadAt(std::uint64_t at, std::size_t count) const
 {
-    struct stat info {};
-    if (!ok() || ::fstat(Fd(handle_), &info) != 0) return std::nullopt;
-    const auto size = static_cast<std::size_t>(info.st_size);
-    std::string tail(std::min(most, size), '\0');
-    if (tail.empty()) return tail;
-    const auto at = static_cast<off_t>(size - tail.size());
-    if (::pread(Fd(handle_), tail.data(), tail.size(), at) != static_cast<ssize_t>(tail.size())) return std::nullopt;
-    return tail;
+    if (!ok()) return std::nullopt;
+    std::string bytes(count, '\0');
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t read = ::pread(Fd(handle_), bytes.data() + got, count - got, static_cast<off_t>(at + got));
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) return std::nullopt;
+        if (read == 0) break;
+        got += static_cast<std::size_t>(read);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+bool RecordFile::StillAtPath() const
+{
+    struct stat open {};
+    struct stat named {};
+    if (!ok() || ::fstat(Fd(handle_), &open) != 0 || open.st_nlink == 0) return false;
+    // stat follows a symbolic link as open did, so a log reached through one is still itself.
+    if (::stat(path_.c_str(), &named) != 0) return false;
+    return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
 bool RecordFile::AppendDurably(std::string_view bytes)
