@@ -35,6 +35,14 @@ fs::path CliExe()
 
 fs::path Utf8Path(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
 
+std::string Narrow(const std::wstring& text)
+{
+    std::string utf8(text.size() * 3, '\0');
+    utf8.resize(static_cast<std::size_t>(::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                                               utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr)));
+    return utf8;
+}
+
 class CliProcess {
 public:
     // Starts pendrel-cli.exe with `arguments` (each quoted) in `folder`, standard output and
@@ -110,6 +118,78 @@ bool PressCtrlC(DWORD id)
     ::FreeConsole();
     ::SetConsoleCtrlHandler(nullptr, FALSE);
     return sent;
+}
+
+// Runs pendrel-cli.exe on a console of this test's own (wide enough that no line wraps) and gives
+// back what the console shows, line by line with the blanks at the ends cut off, and its status.
+struct OnConsole {
+    std::wstring screen;
+    DWORD status = STILL_ACTIVE;
+};
+OnConsole RunOnConsole(const std::vector<std::wstring>& arguments, const fs::path& folder)
+{
+    OnConsole result;
+    ::FreeConsole();
+    if (!::AllocConsole()) return result;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    const HANDLE console = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         &inherit, OPEN_EXISTING, 0, nullptr);
+    const COORD size{200, 300};
+    ::SetConsoleScreenBufferSize(console, size);
+    std::wstring commandLine = L"\"" + CliExe().wstring() + L"\"";
+    for (const std::wstring& argument : arguments) commandLine += L" \"" + argument + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = console;
+    startup.hStdError = console;
+    PROCESS_INFORMATION process{};
+    if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
+                         &process)) {
+        if (::WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0) ::TerminateProcess(process.hProcess, 99);
+        ::GetExitCodeProcess(process.hProcess, &result.status);
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        ::GetConsoleScreenBufferInfo(console, &info);
+        std::wstring row(static_cast<std::size_t>(info.dwSize.X), L' ');
+        for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+            DWORD got = 0;
+            ::ReadConsoleOutputCharacterW(console, row.data(), static_cast<DWORD>(row.size()), COORD{0, y}, &got);
+            result.screen += row.substr(0, row.find_last_not_of(L' ') + 1) + L"\n";
+        }
+    }
+    ::CloseHandle(console);
+    ::FreeConsole();
+    return result;
+}
+
+TEST(CliWindows, GermanTextsShowRightlyOnAConsoleAndGoOutAsUtf8WhenRedirected)
+{
+    TempDir dir;
+    const struct {
+        std::vector<std::wstring> arguments;
+        DWORD status;
+        std::wstring shows;  // a line as the console must show it
+    } cases[] = {
+        {{L"--lang", L"de", L"--help"}, 0, L"  5  eine Übertragung ist fehlgeschlagen"},
+        {{L"--lang", L"de", L"--help"}, 0, L"  --json              ein JSON-Objekt auf der Standardausgabe, für Skripte"},
+        {{L"--lang", L"de", L"write", L"a.cfg", L"--log", L"a.csv"}, 2,
+         L"pendrel-cli: --log, --count und --poll gehören zu --repeat"},
+    };
+    for (const auto& c : cases) {
+        const OnConsole console = RunOnConsole(c.arguments, dir.path());
+        EXPECT_EQ(console.status, c.status) << Narrow(console.screen);
+        EXPECT_NE(console.screen.find(c.shows), std::wstring::npos)
+            << "the console does not show \"" << Narrow(c.shows) << "\" but:\n" << Narrow(console.screen);
+
+        // Into a pipe the same line goes as UTF-8.
+        CliProcess piped(c.arguments, dir.path());
+        const std::string output = piped.Output();
+        EXPECT_EQ(piped.Status(), c.status) << output;
+        EXPECT_NE(output.find(Narrow(c.shows)), std::string::npos) << "not in UTF-8 in the pipe: " << output;
+    }
 }
 
 TEST(CliWindows, TheProgramAnswersHelpAndVersionWithoutADongle)
