@@ -13,8 +13,8 @@
 
 #include "app/LanguageFrame.h"
 #include "device/ProductIds.h"
-#include "win32/UsbGateKit.h"
-#include "win32/UsbGateMessage.h"
+#include "win32/kit/UsbGateKit.h"
+#include "win32/kit/UsbGateMessage.h"
 #include "support/TempDir.h"
 
 namespace pendrel::win32 {
