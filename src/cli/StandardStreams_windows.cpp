@@ -1,9 +1,9 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include "cli/StandardStreams.h"
 
@@ -55,12 +55,14 @@ private:
         std::wstring wide(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, pending_.data(), length, nullptr, 0)), L'\0');
         ::MultiByteToWideChar(CP_UTF8, 0, pending_.data(), length, wide.data(), static_cast<int>(wide.size()));
         pending_.erase(0, bytes);
-        // The console may take fewer characters than it is given in one call.
+        // In pieces, as older consoles refuse one call of some ten thousand characters; and the
+        // console may take fewer characters than it is given.
+        constexpr std::size_t kPiece = 8192;
         for (std::size_t done = 0; done < wide.size();) {
+            std::size_t piece = std::min(kPiece, wide.size() - done);
+            if (piece < wide.size() - done && IS_HIGH_SURROGATE(wide[done + piece - 1])) --piece;  // keep a pair whole
             DWORD written = 0;
-            if (!::WriteConsoleW(console_, wide.data() + done, static_cast<DWORD>(wide.size() - done), &written, nullptr) ||
-                written == 0)
-                return false;
+            if (!::WriteConsoleW(console_, wide.data() + done, static_cast<DWORD>(piece), &written, nullptr) || written == 0) return false;
             done += written;
         }
         return true;
