@@ -11,6 +11,8 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <variant>
+#include <vector>
 
 #include "app/lang/LanguageLibrary.h"
 #include "device/DongleKit.h"
@@ -20,6 +22,14 @@ namespace pendrel::cli {
 
 // The current time as an ISO 8601 UTC text to the second.
 [[nodiscard]] std::string UtcNowText();
+
+// The real kit cannot serve (a dongle kit library that is there but unusable): the message that
+// says so, as a text id and the values for its %s and %d.
+struct KitUnusable {
+    int textId = 0;
+    std::vector<std::string> args;
+};
+using RealKitChoice = std::variant<std::unique_ptr<DongleKit>, KitUnusable>;
 
 struct CliEnvironment {
     CliEnvironment(std::ostream& output, std::ostream& error) : out(output), err(error) {}
@@ -31,7 +41,7 @@ struct CliEnvironment {
     // The user's language, US English when nobody said.
     [[nodiscard]] std::uint16_t UserLanguage() const { return userLanguage ? userLanguage() : kLanguageEnglishUs; }
     std::filesystem::path moduleDirectory;
-    std::function<std::unique_ptr<DongleKit>()> makeRealKit;
+    std::function<RealKitChoice()> makeRealKit;
     // The simulated world of --simulate; trace is the sink of its --trace, or nullptr.
     std::function<std::unique_ptr<DongleKit>(const DemoOptions&, std::ostream* trace)> makeSimKit =
         [](const DemoOptions& options, std::ostream* trace) { return MakeDemoKit(options, trace); };

@@ -2,8 +2,6 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <cstdlib>
-
 #include "cli/CommandLine.h"
 
 namespace pendrel::cli {
@@ -19,9 +17,6 @@ std::string Utf8(const wchar_t* text)
     return utf8;
 }
 
-// The console's own code page, given back when the program ends: the console outlives it.
-UINT consoleOutputCodePage = 0;
-
 }  // namespace
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv)
@@ -33,15 +28,6 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv)
     for (int i = 1; i < count; ++i) arguments.push_back(Utf8(wide[i]));
     ::LocalFree(wide);
     return arguments;
-}
-
-void UseUtf8Console()
-{
-    const UINT current = ::GetConsoleOutputCP();
-    if (current == 0 || current == CP_UTF8) return;  // no console, or already UTF-8
-    if (!::SetConsoleOutputCP(CP_UTF8)) return;
-    consoleOutputCodePage = current;
-    std::atexit([] { ::SetConsoleOutputCP(consoleOutputCodePage); });
 }
 
 }  // namespace pendrel::cli

@@ -1,13 +1,11 @@
 #pragma once
-// The kit that drives a real dongle from the command line: hidapi on Linux, Windows' own HID
-// functions on Windows.
+// The kit that drives a real dongle from the command line: hidapi on Linux; on Windows the kit
+// the dialog takes, the kit library usbgate.dll or else Windows' own HID functions.
 
-#include <memory>
-
-#include "device/DongleKit.h"
+#include "cli/CliEnvironment.h"
 
 namespace pendrel::cli {
 
-[[nodiscard]] std::unique_ptr<DongleKit> MakeRealKit();
+[[nodiscard]] RealKitChoice MakeRealKit();
 
 }  // namespace pendrel::cli

@@ -4,6 +4,6 @@
 
 namespace pendrel::cli {
 
-std::unique_ptr<DongleKit> MakeRealKit() { return MakeHidKit(); }
+RealKitChoice MakeRealKit() { return MakeHidKit(); }
 
 }  // namespace pendrel::cli

@@ -1,9 +1,19 @@
 #include "cli/RealKit.h"
 
-#include "device/kits/hid/WindowsHidLibrary.h"
+#include "win32/kit/KitChoice.h"
+#include "win32/kit/LibrarySearch.h"
+#include "win32/kit/UsbGateMessage.h"
 
 namespace pendrel::cli {
 
-std::unique_ptr<DongleKit> MakeRealKit() { return MakeWindowsHidKit(); }
+RealKitChoice MakeRealKit()
+{
+    // As the dialog does at start: no library from the current folder or PATH.
+    win32::RestrictLibrarySearch();
+    auto chosen = win32::ChooseDongleKit();
+    if (auto* kit = std::get_if<std::unique_ptr<DongleKit>>(&chosen)) return std::move(*kit);
+    win32::UsbGateMessage message = win32::UsbGateErrorMessage(std::get<win32::UsbGateError>(chosen));
+    return KitUnusable{message.textId, std::move(message.args)};
+}
 
 }  // namespace pendrel::cli

@@ -31,7 +31,7 @@ int RunCli(std::span<const std::string> arguments, CliEnvironment& environment)
     }
     const CliOptions& options = std::get<CliOptions>(parsed);
     Session session(options, environment);
-    if (session.Broken()) return kExitUsage;
+    if (session.Broken()) return session.BrokenStatus();
     switch (options.command) {
     case Command::Scan: return Scan(session);
     case Command::Read: return Read(session);

@@ -71,7 +71,16 @@ Session::Session(const CliOptions& options, CliEnvironment& environment)
         }
         kit_ = env_.makeSimKit(*options.simulate, trace);
     } else {
-        kit_ = env_.makeRealKit();
+        RealKitChoice real = env_.makeRealKit();
+        if (const auto* unusable = std::get_if<KitUnusable>(&real)) {
+            // The library was put there for the dongle: another kit in its place might drive it
+            // otherwise than its maker meant, so the command ends with the reason.
+            JsonObject json;
+            json.Add("command", CommandName(options.command));
+            brokenStatus_ = Fail(kExitDongle, Text(unusable->textId, unusable->args), std::move(json));
+            return;
+        }
+        kit_ = std::move(std::get<std::unique_ptr<DongleKit>>(real));
     }
     DongleKit* kit = kit_.get();
     if (options.verbose) {

@@ -26,8 +26,10 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // The kit could not be made (a trace file that cannot be written); already reported.
+    // The kit could not be made (a trace file that cannot be written, a kit library that cannot
+    // serve); already reported, and the command ends with BrokenStatus().
     [[nodiscard]] bool Broken() const { return dialog_ == nullptr; }
+    [[nodiscard]] ExitStatus BrokenStatus() const { return brokenStatus_; }
 
     // Open Config of `path`; kExitDone, or kExitUsage after its one-line failure.
     [[nodiscard]] ExitStatus OpenConfig(const std::filesystem::path& path);
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<DongleKit> traced_;
     std::unique_ptr<CPendrelProgrammerDlg> dialog_;
     std::vector<std::uint8_t> answering_;
+    ExitStatus brokenStatus_ = kExitUsage;
 };
 
 // "0x20"

@@ -25,13 +25,6 @@ private:
 
 }  // namespace
 
-void RestrictLibrarySearch()
-{
-    // Neither the current folder nor PATH: a planted DLL is never loaded.
-    ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-    ::SetDllDirectoryW(L"");
-}
-
 void ShowStartError(const std::string& text)
 {
     ::MessageBoxW(nullptr, Widen(text).c_str(), Widen(kMessageBoxCaption).c_str(), MB_ICONERROR | MB_OK);

@@ -3,28 +3,22 @@
 // no options.
 
 #include "app/LanguageFrame.h"
-#include "device/kits/hid/WindowsHidLibrary.h"
 #include "win32/RunProgrammer.h"
-#include "win32/UsbGateKit.h"
-#include "win32/UsbGateMessage.h"
+#include "win32/kit/KitChoice.h"
+#include "win32/kit/LibrarySearch.h"
+#include "win32/kit/UsbGateMessage.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
     using namespace pendrel;
     win32::RestrictLibrarySearch();
-    auto bound = win32::LoadUsbGateKit();
-    const auto* error = std::get_if<win32::UsbGateError>(&bound);
-    if (error && error->kind == win32::UsbGateError::Kind::Missing) {
-        // No kit library at all: the dongle is a HID device, which Windows drives by itself.
-        const auto kit = MakeWindowsHidKit();
-        return win32::RunProgrammer(instance, *kit);
-    }
-    if (error) {
+    auto chosen = win32::ChooseDongleKit();
+    if (const auto* error = std::get_if<win32::UsbGateError>(&chosen)) {
         // A kit library that is there but cannot serve would drive the dongle wrongly or not at
         // all: say which library and where it must be, in the user's language, then end.
         const LanguageFrame texts(UserDefaultUiLanguage(), GetModuleDirectory());
         win32::ShowStartError(win32::UsbGateErrorText(*error, texts));
         return 1;
     }
-    return win32::RunProgrammer(instance, *std::get<std::unique_ptr<DongleKit>>(bound));
+    return win32::RunProgrammer(instance, *std::get<std::unique_ptr<DongleKit>>(chosen));
 }

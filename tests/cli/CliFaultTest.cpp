@@ -1,9 +1,13 @@
 // Every fault of the simulated dongle, through read and write: the exit status and the one line
-// on standard error.
+// on standard error. A real kit that cannot serve.
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "TextIds.h"
 #include "cli/CliFixture.h"
+#include "cli/Json.h"
 
 namespace pendrel::test {
 namespace {
@@ -56,6 +60,47 @@ TEST(CliFaults, AScanOfAStalledDongleWaitsItsTimeOutsOnTheSimClockOnly)
     const CliRun run = cli.Run({"--simulate", "--fault", "stalls", "scan"});
     EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.err, kNoBridge);
+}
+
+// A kit library that is there but cannot serve (Windows: a usbgate.dll that does not load) ends
+// every command that needs the dongle with status 3 and the reason, before any file is touched;
+// no other kit is tried in its place.
+TEST(CliFaults, AKitThatCannotServeEndsEveryDongleCommandWithStatus3AndItsReason)
+{
+    CliFixture cli;
+    cli.moduleDirectory = PENDREL_LANGUAGE_DIR;  // german.dll and english.dll
+    const std::string library = "C:\\Pendrel 100%d\\usbgate.dll";
+    cli.realKit = [&library]() -> cli::RealKitChoice { return cli::KitUnusable{IDS_KIT_NOT_LOADABLE, {library, "193"}}; };
+    std::ofstream(cli.Path("unit.cfg"), std::ios::binary) << "[switch_0]\r\nmode=4\r\n";
+    const std::string english = "The dongle kit library " + library +
+                                " could not be loaded (Windows error 193). It must be in the program's folder or in the "
+                                "Windows system folder.";
+    const std::string german = "Die Bibliothek " + library +
+                               " des Dongles konnte nicht geladen werden (Windows-Fehler 193). Sie muss im Ordner des "
+                               "Programms oder im Systemordner von Windows liegen.";
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+        std::string json;  // standard output
+    } cases[] = {
+        {{"scan"}, english, ""},
+        {{"read", "--save", cli.Path("read.cfg")}, english, ""},
+        {{"write", "--block", "340A4584"}, english, ""},
+        {{"verify", cli.Path("unit.cfg")}, english, ""},
+        {{"write", cli.Path("unit.cfg"), "--repeat", "--log", cli.Path("log.csv")}, english, ""},
+        {{"--lang", "de", "read"}, german, ""},
+        {{"scan", "--json"}, english,
+         "{\"command\": \"scan\", \"message\": " + cli::JsonString(english) + ", \"ok\": false, \"status\": 3}\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = cli.Run(c.args);
+        EXPECT_EQ(run.status, 3) << c.args[0];
+        EXPECT_EQ(run.err, "pendrel-cli: " + c.message + "\n") << c.args[0];
+        EXPECT_EQ(run.out, c.json) << c.args[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(cli.Path("log.csv"))) << "the line started without a kit";
+    EXPECT_FALSE(std::filesystem::exists(cli.Path("read.cfg")));
+    EXPECT_EQ(cli.Run({"decode", "340A4584"}).status, 0) << "decode needs no dongle, so no kit";
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ struct CliFixture {
     std::uint16_t language = 1033;
     std::shared_ptr<SimKit> world;    // when set, every --simulate run talks to this one world
     std::function<bool()> interrupted = [] { return false; };
-    std::function<std::unique_ptr<DongleKit>()> realKit = [] { return std::unique_ptr<DongleKit>(); };
+    std::function<cli::RealKitChoice()> realKit = [] { return std::unique_ptr<DongleKit>(); };
     int sleeps = 0;
     bool terminal = false;  // standard error is a terminal
 

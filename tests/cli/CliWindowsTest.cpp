@@ -1,6 +1,7 @@
 // pendrel-cli.exe as a program of its own on Windows: arguments in UTF-16, so files named in any
-// language open and are named rightly in its output; Ctrl-C in its console ends a waiting
-// production line cleanly, as SIGINT does on POSIX.
+// language open and are named rightly in its output; German texts shown rightly on a console;
+// Ctrl-C in its console ends a waiting production line cleanly, as SIGINT does on POSIX; the
+// dongle driven through the kit library usbgate.dll beside it, as the dialog does.
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -35,17 +36,26 @@ fs::path CliExe()
 
 fs::path Utf8Path(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
 
+std::string Narrow(const std::wstring& text)
+{
+    std::string utf8(text.size() * 3, '\0');
+    utf8.resize(static_cast<std::size_t>(::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                                               utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr)));
+    return utf8;
+}
+
 class CliProcess {
 public:
     // Starts pendrel-cli.exe with `arguments` (each quoted) in `folder`, standard output and
     // error into one pipe.
-    CliProcess(const std::vector<std::wstring>& arguments, const fs::path& folder, DWORD flags = 0)
+    CliProcess(const std::vector<std::wstring>& arguments, const fs::path& folder, DWORD flags = 0,
+               const fs::path& exe = CliExe())
     {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         HANDLE write = nullptr;
         if (!::CreatePipe(&read_, &write, &inherit, 0)) return;
         ::SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
-        std::wstring commandLine = L"\"" + CliExe().wstring() + L"\"";
+        std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
         for (const std::wstring& argument : arguments) commandLine += L" \"" + argument + L"\"";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
@@ -112,6 +122,78 @@ bool PressCtrlC(DWORD id)
     return sent;
 }
 
+// Runs pendrel-cli.exe on a console of this test's own (wide enough that no line wraps) and gives
+// back what the console shows, line by line with the blanks at the ends cut off, and its status.
+struct OnConsole {
+    std::wstring screen;
+    DWORD status = STILL_ACTIVE;
+};
+OnConsole RunOnConsole(const std::vector<std::wstring>& arguments, const fs::path& folder)
+{
+    OnConsole result;
+    ::FreeConsole();
+    if (!::AllocConsole()) return result;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    const HANDLE console = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         &inherit, OPEN_EXISTING, 0, nullptr);
+    const COORD size{200, 300};
+    ::SetConsoleScreenBufferSize(console, size);
+    std::wstring commandLine = L"\"" + CliExe().wstring() + L"\"";
+    for (const std::wstring& argument : arguments) commandLine += L" \"" + argument + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = console;
+    startup.hStdError = console;
+    PROCESS_INFORMATION process{};
+    if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
+                         &process)) {
+        if (::WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0) ::TerminateProcess(process.hProcess, 99);
+        ::GetExitCodeProcess(process.hProcess, &result.status);
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        ::GetConsoleScreenBufferInfo(console, &info);
+        std::wstring row(static_cast<std::size_t>(info.dwSize.X), L' ');
+        for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+            DWORD got = 0;
+            ::ReadConsoleOutputCharacterW(console, row.data(), static_cast<DWORD>(row.size()), COORD{0, y}, &got);
+            result.screen += row.substr(0, row.find_last_not_of(L' ') + 1) + L"\n";
+        }
+    }
+    ::CloseHandle(console);
+    ::FreeConsole();
+    return result;
+}
+
+TEST(CliWindows, GermanTextsShowRightlyOnAConsoleAndGoOutAsUtf8WhenRedirected)
+{
+    TempDir dir;
+    const struct {
+        std::vector<std::wstring> arguments;
+        DWORD status;
+        std::wstring shows;  // a line as the console must show it
+    } cases[] = {
+        {{L"--lang", L"de", L"--help"}, 0, L"  5  eine Übertragung ist fehlgeschlagen"},
+        {{L"--lang", L"de", L"--help"}, 0, L"  --json              ein JSON-Objekt auf der Standardausgabe, für Skripte"},
+        {{L"--lang", L"de", L"write", L"a.cfg", L"--log", L"a.csv"}, 2,
+         L"pendrel-cli: --log, --count und --poll gehören zu --repeat"},
+    };
+    for (const auto& c : cases) {
+        const OnConsole console = RunOnConsole(c.arguments, dir.path());
+        EXPECT_EQ(console.status, c.status) << Narrow(console.screen);
+        EXPECT_NE(console.screen.find(c.shows), std::wstring::npos)
+            << "the console does not show \"" << Narrow(c.shows) << "\" but:\n" << Narrow(console.screen);
+
+        // Into a pipe the same line goes as UTF-8.
+        CliProcess piped(c.arguments, dir.path());
+        const std::string output = piped.Output();
+        EXPECT_EQ(piped.Status(), c.status) << output;
+        EXPECT_NE(output.find(Narrow(c.shows)), std::string::npos) << "not in UTF-8 in the pipe: " << output;
+    }
+}
+
 TEST(CliWindows, TheProgramAnswersHelpAndVersionWithoutADongle)
 {
     TempDir dir;
@@ -169,6 +251,102 @@ TEST(CliWindows, CtrlCEndsAWaitingProductionLineCleanly)
     const DWORD status = line.Status();
     EXPECT_EQ(status, 0u) << "the line did not end by itself (status 0x" << std::hex << status << "): " << line.Output();
     EXPECT_EQ(ReadFile(log), "time,dongle,bridge,before,written,verified,message\n");
+}
+
+// A folder with a copy of pendrel-cli.exe and, when given, `usbgate` beside it as usbgate.dll.
+fs::path ProgramFolder(const fs::path& root, const std::string& name, const fs::path& usbgate = {})
+{
+    const fs::path folder = root / name;
+    fs::create_directories(folder);
+    fs::copy_file(CliExe(), folder / "pendrel-cli.exe");
+    if (!usbgate.empty()) fs::copy_file(usbgate, folder / "usbgate.dll");
+    return folder;
+}
+
+// PENDREL_SIM for our usbgate.dll while it lives; the program started meanwhile inherits it.
+class SimWorld {
+public:
+    explicit SimWorld(const wchar_t* options) { ::SetEnvironmentVariableW(L"PENDREL_SIM", options); }
+    ~SimWorld() { ::SetEnvironmentVariableW(L"PENDREL_SIM", nullptr); }
+    SimWorld(const SimWorld&) = delete;
+    SimWorld& operator=(const SimWorld&) = delete;
+};
+
+// Every line of `text` after its first field (the time), without the CR of a Windows line end.
+std::vector<std::string> AfterTime(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line.substr(line.find(',') + 1));
+    }
+    return lines;
+}
+
+TEST(CliWindows, AProductionLineRunsOnTheKitLibraryBesideTheProgram)
+{
+    TempDir dir;
+    const fs::path program = ProgramFolder(dir.path(), "line", PENDREL_SIM_USBGATE);
+    const fs::path config = dir.path() / "unit.cfg";
+    const fs::path log = dir.path() / Utf8Path("Linie Süd.csv");
+    std::ofstream(config, std::ios::binary) << kConfig;
+    // Three bridges come in turn; the second gives back other bytes than written.
+    const SimWorld world(L"--serial LINE7 --line 00FF0000,11223344:corrupts,01FF0000");
+    CliProcess line({L"write", config.wstring(), L"--repeat", L"--log", log.wstring(), L"--count", L"3", L"--poll", L"20"},
+                    dir.path(), 0, program / "pendrel-cli.exe");
+    ASSERT_TRUE(line.started());
+    const std::string output = line.Output();
+    EXPECT_EQ(line.Status(), 1u) << "the first failure, a bridge that verified other bytes, gives the status: " << output;
+    const std::vector<std::string> records{
+        "LINE7,0x20,00FF0000,340A4584,yes,Transfer settings successfully",
+        "LINE7,0x20,11223344,340A4584,no,Error when transferring the settings",
+        "LINE7,0x20,01FF0000,340A4584,yes,Transfer settings successfully",
+    };
+    std::vector<std::string> logged = AfterTime(ReadFile(log));
+    ASSERT_FALSE(logged.empty()) << "no log: " << output;
+    EXPECT_EQ(logged.front(), "dongle,bridge,before,written,verified,message") << "the header";
+    logged.erase(logged.begin());
+    EXPECT_EQ(logged, records) << "the log, from the dongle of usbgate.dll (serial LINE7); output: " << output;
+}
+
+// What lies beside pendrel-cli.exe decides the kit, as it does for the dialog: usbgate.dll when
+// one is there, Windows' own HID functions only when none is; one that is there but cannot serve
+// is named, and the program ends with status 3 (no dongle) without trying another kit.
+TEST(CliWindows, TheKitIsBoundAsTheDialogBindsIt)
+{
+    // A PE header for the other kind of Windows: a library another program could load.
+    std::string foreign(0x200, '\0');
+    foreign[0] = 'M', foreign[1] = 'Z', foreign[0x3C] = '\x80';
+    foreign.replace(0x80, 6, sizeof(void*) == 8 ? std::string("PE\0\0\x4C\x01", 6) : std::string("PE\0\0\x64\x86", 6));
+    const std::string bits = std::to_string(sizeof(void*) * 8);
+    TempDir dir;
+    std::ofstream(dir.path() / "text.dll") << "not a library\n";
+    std::ofstream(dir.path() / "foreign.dll", std::ios::binary) << foreign;
+    const struct {
+        const char* name;
+        fs::path usbgate;     // beside the program as usbgate.dll; empty: none
+        DWORD status;
+        std::string says;     // in the output
+        bool namesLibrary;    // the output names the usbgate.dll beside the program
+    } cases[] = {
+        {"none", {}, 3, "No or invalid USB-Dongle found.", false},  // the HID kit, and Wine has no dongle
+        {"text", dir.path() / "text.dll", 3, "could not be loaded (Windows error ", true},
+        {"foreign", dir.path() / "foreign.dll", 3, "does not fit this " + bits + "-bit program", true},
+        {"ours", PENDREL_SIM_USBGATE, 0, "Dongle: model A, serial SIMKIT (1 attached)", false},
+    };
+    const SimWorld world(L"--serial SIMKIT");
+    for (const auto& c : cases) {
+        const fs::path program = ProgramFolder(dir.path(), c.name, c.usbgate);
+        CliProcess scan({L"scan"}, dir.path(), 0, program / "pendrel-cli.exe");
+        ASSERT_TRUE(scan.started()) << c.name;
+        const std::string output = scan.Output();
+        EXPECT_EQ(scan.Status(), c.status) << c.name << ": " << output;
+        EXPECT_NE(output.find(c.says), std::string::npos) << c.name << ": " << output;
+        const std::u8string library = (program / "usbgate.dll").make_preferred().u8string();
+        EXPECT_EQ(output.find("library " + std::string(library.begin(), library.end())) != std::string::npos, c.namesLibrary)
+            << c.name << ": " << output;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The kit library bound by ordinal: a library that is not there (also when one lies in the current
 // folder), files that are there but cannot serve, one that lacks an ordinal, one that writes too
-// long a serial number, and our own usbgate.dll on the simulated kit. This test program lives in a
-// folder without usbgate.dll.
+// long a serial number, and our own usbgate.dll on the simulated kit; the choice between it and
+// the HID kit that both Windows programs make. This test program lives in a folder without
+// usbgate.dll.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,10 @@
 
 #include "app/LanguageFrame.h"
 #include "device/ProductIds.h"
-#include "win32/UsbGateKit.h"
-#include "win32/UsbGateMessage.h"
+#include "win32/kit/KitChoice.h"
+#include "win32/kit/UsbGateKit.h"
+#include "win32/kit/UsbGateMessage.h"
+#include "support/NullKit.h"
 #include "support/TempDir.h"
 
 namespace pendrel::win32 {
@@ -116,6 +119,48 @@ TEST(UsbGateBinding, AFileThatIsThereButCannotServeIsNamedNotTakenForAMissingOne
         const std::string text = UsbGateErrorText(*error, LanguageFrame(1033, {}));
         const std::u8string named = expected.u8string();
         EXPECT_NE(text.find(std::string(named.begin(), named.end())), std::string::npos) << c.what << ": " << text;
+    }
+}
+
+// The choice both Windows programs make: the HID kit only when neither folder holds a usbgate.dll,
+// never in place of one that is there but cannot serve.
+TEST(UsbGateBinding, TheHidKitIsChosenOnlyWhenNeitherFolderHoldsTheLibrary)
+{
+    enum class Chosen { Hid, Library, Error };
+    const struct {
+        const char* what;
+        bool textInProgramFolder, simInSystemFolder;
+        Chosen chosen;
+    } cases[] = {
+        {"nothing in either folder", false, false, Chosen::Hid},
+        {"our library in the system folder", false, true, Chosen::Library},
+        {"a text file in the program's folder, our library in the system folder", true, true, Chosen::Error},
+        {"a text file in the program's folder", true, false, Chosen::Error},
+    };
+    const test::TempDir root;
+    int index = 0;
+    for (const auto& c : cases) {
+        const fs::path program = root.path() / std::to_string(++index) / "program";
+        const fs::path system = root.path() / std::to_string(index) / "system";
+        fs::create_directories(program);
+        fs::create_directories(system);
+        if (c.textInProgramFolder) std::ofstream(program / "usbgate.dll") << "not a library\n";
+        if (c.simInSystemFolder) fs::copy_file(PENDREL_SIM_USBGATE, system / "usbgate.dll");
+        DongleKit* hid = nullptr;
+        auto chosen = ChooseDongleKit(
+            [&hid] {
+                auto kit = std::make_unique<test::NullKit>();
+                hid = kit.get();
+                return std::unique_ptr<DongleKit>(std::move(kit));
+            },
+            {program, system});
+        const auto* kit = std::get_if<std::unique_ptr<DongleKit>>(&chosen);
+        const Chosen got = !kit ? Chosen::Error : kit->get() == hid ? Chosen::Hid : Chosen::Library;
+        EXPECT_EQ(got, c.chosen) << c.what;
+        if (got == Chosen::Error) {
+            EXPECT_EQ(hid, nullptr) << c.what << ": the HID kit was made in place of a library that is there";
+            EXPECT_EQ(std::get<UsbGateError>(chosen).where, program / "usbgate.dll") << c.what;
+        }
     }
 }
 

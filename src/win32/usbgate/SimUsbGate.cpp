@@ -1,8 +1,9 @@
 // usbgate.dll of our own, on the simulated kit: the eight calls of the dongle kit library by the
 // same ordinals, so that the real Windows program runs end to end without hardware. The simulated
 // world is shaped by the environment variable PENDREL_SIM, which takes the demo's options, for
-// example PENDREL_SIM="--bridge 0x30 --fault stalls". The library is the hardware: it holds its
-// one simulated world for as long as it is loaded.
+// example PENDREL_SIM="--bridge 0x30 --fault stalls", or bridges that come one after another for
+// a production line, PENDREL_SIM="--line 00FF0000,11223344:corrupts". The library is the
+// hardware: it holds its one simulated world for as long as it is loaded.
 
 #include <cstdio>
 #include <memory>

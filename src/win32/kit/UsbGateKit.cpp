@@ -1,4 +1,4 @@
-#include "win32/UsbGateKit.h"
+#include "win32/kit/UsbGateKit.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,10 @@
+#pragma once
+// Where the Windows programs let the loader look for libraries: the program's folder and the
+// system folder only, never the current folder or PATH, so a planted DLL is never loaded. Each
+// program sets this first thing at start, before any library is looked for.
+
+namespace pendrel::win32 {
+
+void RestrictLibrarySearch();
+
+}  // namespace pendrel::win32
