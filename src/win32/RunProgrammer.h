@@ -17,7 +17,7 @@ int RunProgrammer(HINSTANCE instance, DongleKit& kit);
 // A message box before the main dialog exists, with the program's fixed caption.
 void ShowStartError(const std::string& text);
 
-// Libraries are loaded from the program's folder and the system folder only.
+// Libraries that are loaded by name come from the system folder only.
 void RestrictLibrarySearch();
 
 }  // namespace pendrel::win32

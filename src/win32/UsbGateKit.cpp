@@ -173,9 +173,9 @@ std::variant<std::unique_ptr<DongleKit>, UsbGateError> LoadUsbGateKit(const std:
             return UsbGateError{UsbGateError::Kind::NotLoadable, 0, code, file};  // there, but hidden from us
         }
         // By its full path, so that no other usbgate.dll is taken; what it needs itself comes
-        // from its own folder, the program's or the system folder.
+        // from its own folder or the system folder.
         const HMODULE library = ::LoadLibraryExW(file.c_str(), nullptr,
-                                                 LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+                                                 LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
         if (!library) {
             const DWORD code = ::GetLastError();
             const auto kind = IsForeignLibrary(file) ? UsbGateError::Kind::WrongArchitecture
