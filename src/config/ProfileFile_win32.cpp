@@ -1,7 +1,8 @@
 // The profile file on Windows' own calls: wide paths in their long form (past MAX_PATH), binary
 // reads and writes, and a temporary file that replaces the original with ReplaceFileW, which keeps
-// the original's security and attributes (MoveFileExW for a new file). Errors are reported with
-// the same error numbers as on POSIX, so callers and tests read them one way.
+// the original's security and attributes (MoveFileExW for a new file), with a backup name so that
+// no failure of it loses the original. Errors are reported with the same error numbers as on
+// POSIX, so callers and tests read them one way.
 
 #include "config/ProfileFile_win32.h"
 
@@ -203,7 +204,8 @@ Placed PutInPlace(const WindowsFileCalls& calls, const std::wstring& temporary, 
                                   calls.pause, IsReplaceHeld);
     const DWORD code = ::GetLastError();
     const auto dropBackup = [&] {
-        (void)Retried([&] { return ::DeleteFileW(backup.c_str()) != 0 || !Exists(backup); }, calls.pause);
+        (void)Retried([&] { return ::DeleteFileW(backup.c_str()) != 0 || ::GetLastError() == ERROR_FILE_NOT_FOUND; },
+                      calls.pause);
     };
     if (replaced || Exists(target)) {
         // Replaced, or both kept their names as documented for every other failure.
