@@ -3,7 +3,8 @@
 # program: under Wine each library loaded at start holds up the first window by milliseconds.
 #
 # pendrel_delay_import(<target> <dll> <function@argument bytes>...) links <target> to a
-# delay-import library of <dll> that holds the functions named. The argument bytes are those of
+# delay-import library of <dll> that holds the functions named, and to the hook that loads the
+# delayed libraries from the system folder only. The argument bytes are those of
 # 32-bit Windows' stdcall names; the 64-bit import names have none.
 function(pendrel_delay_import target dll)
   string(MAKE_C_IDENTIFIER ${dll} stem)
@@ -30,4 +31,16 @@ function(pendrel_delay_import target dll)
   add_custom_target(${stem}_delay_import DEPENDS ${lib})
   add_dependencies(${target} ${stem}_delay_import)
   target_link_libraries(${target} PRIVATE ${lib} delayimp)
+  # The helper's hook that takes every delayed library from the system folder only. Nothing calls
+  # it by name, so the linker is told to take it from its archive, before the runtime's empty one.
+  if(NOT TARGET pendrel_delay_hook)
+    add_library(pendrel_delay_hook STATIC ${PROJECT_SOURCE_DIR}/src/win32/DelayLoadHook.cpp)
+    target_compile_definitions(pendrel_delay_hook PRIVATE _WIN32_WINNT=0x0601)
+  endif()
+  set(hook __pfnDliNotifyHook2)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(hook _${hook})  # 32-bit C names carry a leading underscore
+  endif()
+  target_link_libraries(${target} PUBLIC pendrel_delay_hook)
+  target_link_options(${target} INTERFACE -Wl,--undefined=${hook})
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "app/PendrelProgrammerDlg.h"
 #include "TextIds.h"
+#include "app/SaveFailureText.h"
 #include "config/ConfigCommands.h"
 
 namespace pendrel {
@@ -26,8 +27,13 @@ void CPendrelProgrammerDlg::OnSaveConfig()
 {
     const auto path = host_.AskForFile(ConfigFileDialog(true));
     if (!path) return;
-    // A Save that did not reach the file must not pass for one that did.
-    if (!SaveConfig(panels_, *path).ok()) ShowLocalizedMessage(IDS_SAVE_FAILED, kMessageBoxIconError);
+    // A Save that did not reach the file must not pass for one that did, and the user learns
+    // where the settings are when Windows left them beside the file.
+    const SaveResult saved = SaveConfig(panels_, *path);
+    if (saved.ok()) return;
+    LanguageFrame(uiLanguage_, system_.moduleDirectory).Use([&](const TextLoader& load) {
+        host_.MessageBox(SaveFailureText(saved.error(), load), std::string(kMessageBoxCaption), kMessageBoxIconError);
+    });
 }
 
 void CPendrelProgrammerDlg::OnOpenConfig()

@@ -103,7 +103,7 @@ SaveResult SaveConfig(const FunctionPanels& panels, const std::filesystem::path&
         const auto values = ValuesOf(panels, panel);
         for (std::size_t i = 0; i < kConfigKeysInOrder.size(); ++i) {
             if (!WriteConfigValue(file, SectionOf(panel), kConfigKeysInOrder[i], values[i]))
-                return FileError{"set " + std::string(kConfigKeysInOrder[i]), path, EINVAL};
+                return FileError{"set " + std::string(kConfigKeysInOrder[i]), path, EINVAL, {}, {}};
         }
     }
     return SaveProfile(file, path);

@@ -21,8 +21,12 @@ struct FileError {
     std::string step;  // "open", "read", "create temporary file", "write", "sync", "rename", ...
     std::filesystem::path path;
     int errorNumber = 0;
+    // Only when the new file could not be put at `path` and the old one could not be put back
+    // (Windows): nothing is at `path`, the new content is in `kept` and the old in `previous`.
+    std::filesystem::path kept;
+    std::filesystem::path previous;
 
-    // For example "open /home/a/x.cfg: Permission denied".
+    // For example "open /home/a/x.cfg: Permission denied", and where the files are kept.
     [[nodiscard]] std::string Message() const;
 };
 
@@ -66,7 +70,9 @@ LoadResult LoadProfile(const std::filesystem::path& path);
 // security and attributes, through ReplaceFileW; a short hold by another program is waited out). A symbolic link is
 // followed, so the file it points to is the one replaced. An existing read-only file is not
 // replaced: like Windows, the save fails, also for a user whom the system would let write it.
-// Any failure leaves the old file as it was and no temporary file behind.
+// Any failure leaves the old file as it was and no temporary file behind, with one exception on
+// Windows: when the old file was moved aside and neither file can be moved back to the path, both
+// stay where they are and the error names them (kept, previous).
 SaveResult SaveProfile(const ProfileDocument& document, const std::filesystem::path& path);
 
 }  // namespace pendrel

@@ -41,7 +41,7 @@ private:
 };
 
 FileError Error(std::string step, const fs::path& path, int errorNumber) {
-    return FileError{std::move(step), path, errorNumber};
+    return FileError{std::move(step), path, errorNumber, {}, {}};
 }
 
 bool WriteAll(int fd, const std::string& bytes) {

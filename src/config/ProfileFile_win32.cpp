@@ -1,15 +1,14 @@
 // The profile file on Windows' own calls: wide paths in their long form (past MAX_PATH), binary
 // reads and writes, and a temporary file that replaces the original with ReplaceFileW, which keeps
-// the original's security and attributes (MoveFileExW for a new file). Errors are reported with
-// the same error numbers as on POSIX, so callers and tests read them one way.
+// the original's security and attributes (MoveFileExW for a new file), with a backup name so that
+// no failure of it loses the original. Errors are reported with the same error numbers as on
+// POSIX, so callers and tests read them one way.
 
-#include "config/ProfileFile.h"
-
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "config/ProfileFile_win32.h"
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace pendrel {
@@ -52,6 +51,9 @@ int ErrorNumberOf(DWORD code) {
     case ERROR_PRIVILEGE_NOT_HELD: return EACCES;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:     // held without delete sharing
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:    // the new file held
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
     case ERROR_USER_MAPPED_FILE: return EBUSY;  // another program holds the file
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return ENOSPC;
@@ -68,7 +70,7 @@ int ErrorNumberOf(DWORD code) {
 }
 
 FileError Error(std::string step, const fs::path& path, int errorNumber) {
-    return FileError{std::move(step), path, errorNumber};
+    return FileError{std::move(step), path, errorNumber, {}, {}};
 }
 
 FileError LastError(std::string step, const fs::path& path) {
@@ -87,17 +89,17 @@ bool IsSharingViolation(DWORD code) {
 // Another program may hold the file for a moment (a virus scanner looks at every new file): a
 // step that meets a sharing violation is tried again for about a second before it counts.
 template <typename Step>
-bool Retried(Step step) {
+bool Retried(Step step, const std::function<void(DWORD)>& pause = ::Sleep, bool (*passes)(DWORD) = IsSharingViolation) {
     constexpr int kTries = 10;
     constexpr DWORD kPauseMs = 100;
     for (int attempt = 1;; ++attempt) {
         if (step()) return true;
         const DWORD code = ::GetLastError();
-        if (attempt == kTries || !IsSharingViolation(code)) {
+        if (attempt == kTries || !passes(code)) {
             ::SetLastError(code);
             return false;
         }
-        ::Sleep(kPauseMs);
+        pause(kPauseMs);
     }
 }
 
@@ -124,6 +126,13 @@ std::wstring LongForm(const fs::path& path) {
     if (full.rfind(L"\\\\?\\", 0) == 0 || full.rfind(L"\\\\.\\", 0) == 0) return full;
     if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;
+}
+
+// A long form as people and Explorer write it, for a message.
+std::wstring ShownForm(const std::wstring& longForm) {
+    if (longForm.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + longForm.substr(8);
+    if (longForm.rfind(L"\\\\?\\", 0) == 0) return longForm.substr(4);
+    return longForm;
 }
 
 bool WriteAll(HANDLE file, const std::string& bytes) {
@@ -166,27 +175,52 @@ std::wstring ResolveTarget(const std::wstring& path, DWORD attributes) {
     return LongForm(fs::path(resolved));
 }
 
+bool Exists(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// ReplaceFileW's failures that leave both files under their own names and may pass: the target
+// or the new file held by another program (without delete sharing: ERROR_UNABLE_TO_REMOVE_REPLACED).
+bool IsReplaceHeld(DWORD code) {
+    return IsSharingViolation(code) || code == ERROR_UNABLE_TO_REMOVE_REPLACED || code == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+}
+
+// Where the new content ended up.
+enum class Placed { Done, Failed, Stranded };  // Stranded: nothing at the target, both files beside it
+
 // Puts the written temporary file in the target's place. An existing file is replaced with
-// ReplaceFileW, which keeps its security, attributes and creation time.
-bool PutInPlace(const std::wstring& temporary, const std::wstring& target, bool exists) {
-    const auto move = [&] {
-        return Retried([&] {
-            return ::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        });
+// ReplaceFileW, which keeps its security, attributes and creation time. It is given a backup
+// name: then no failure removes the original, which keeps its name or, with
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, is under the backup name; a Save never deletes a file while
+// nothing else is at the target. Failed: the target holds the original and the temporary file may
+// go; the last error says why.
+Placed PutInPlace(const WindowsFileCalls& calls, const std::wstring& temporary, const std::wstring& target,
+                  const std::wstring& backup) {
+    const auto moveToTarget = [&](const std::wstring& from) {
+        return Retried([&] { return calls.move(from.c_str(), target.c_str()) != 0; }, calls.pause);
     };
-    if (!exists) return move();
-    const bool replaced = Retried([&] {
-        return ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                              REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr) != 0;
-    });
-    if (replaced) return true;
+    if (backup.empty()) return moveToTarget(temporary) ? Placed::Done : Placed::Failed;
+    const bool replaced = Retried([&] { return calls.replace(target.c_str(), temporary.c_str(), backup.c_str()) != 0; },
+                                  calls.pause, IsReplaceHeld);
     const DWORD code = ::GetLastError();
-    // Without a backup name, this failure may leave the original already gone and the new
-    // content under the temporary name: finish the move, so the file is not lost.
-    if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT && ::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES)
-        return move();
+    const auto dropBackup = [&] {
+        (void)Retried([&] { return ::DeleteFileW(backup.c_str()) != 0 || ::GetLastError() == ERROR_FILE_NOT_FOUND; },
+                      calls.pause);
+    };
+    if (replaced || Exists(target)) {
+        // Replaced, or both kept their names as documented for every other failure.
+        if (Exists(backup)) dropBackup();
+        ::SetLastError(code);
+        return replaced ? Placed::Done : Placed::Failed;
+    }
+    // The original was moved aside: the new file goes in, else the original comes back.
+    if (moveToTarget(temporary)) {
+        dropBackup();
+        return Placed::Done;
+    }
+    const bool restored = Exists(backup) && moveToTarget(backup);
     ::SetLastError(code);
-    return false;
+    return restored ? Placed::Failed : Placed::Stranded;
 }
 
 }  // namespace
@@ -232,7 +266,25 @@ LoadResult LoadProfile(const fs::path& path) {
     return std::move(*document);
 }
 
+const WindowsFileCalls& SystemFileCalls() {
+    static const WindowsFileCalls calls{
+        [](const wchar_t* replaced, const wchar_t* replacement, const wchar_t* backup) {
+            return ::ReplaceFileW(replaced, replacement, backup,
+                                  REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr);
+        },
+        [](const wchar_t* from, const wchar_t* to) {
+            return ::MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        },
+        [](DWORD milliseconds) { ::Sleep(milliseconds); },
+    };
+    return calls;
+}
+
 SaveResult SaveProfile(const ProfileDocument& document, const fs::path& path) {
+    return SaveProfile(document, path, SystemFileCalls());
+}
+
+SaveResult SaveProfile(const ProfileDocument& document, const fs::path& path, const WindowsFileCalls& calls) {
     const std::wstring given = LongForm(path);
     const std::wstring target = ResolveTarget(given, ::GetFileAttributesW(given.c_str()));
 
@@ -278,8 +330,17 @@ SaveResult SaveProfile(const ProfileDocument& document, const fs::path& path) {
         ::SetFileAttributesW(temporary.c_str(), attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                                                FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
     }
-    if (!PutInPlace(temporary, target, exists)) return fail("replace");
-    return SaveResult();
+    // The original's backup name: beside the temporary file, whose name is new.
+    const std::wstring backup = exists ? temporary.substr(0, temporary.size() - 4) + L".old" : std::wstring();
+    switch (PutInPlace(calls, temporary, target, backup)) {
+    case Placed::Done: return SaveResult();
+    case Placed::Failed: return fail("replace");
+    case Placed::Stranded: break;
+    }
+    FileError error = LastError("replace", path);
+    error.kept = fs::path(ShownForm(temporary));
+    if (Exists(backup)) error.previous = fs::path(ShownForm(backup));
+    return error;
 }
 
 }  // namespace pendrel

@@ -70,9 +70,14 @@ std::uint16_t TransferKit::DongleProductId(DongleHandle handle)
 int TransferKit::DongleWrite(DongleHandle handle, int pipe, const std::uint8_t* report, int length)
 {
     // Every call goes to the transfer thread, also one of length 0: the kit may be inside another
-    // call there. The job keeps its own copy of the bytes (none for a null report).
+    // call there. The job keeps its own copy of the bytes (none for a null report), at least one
+    // byte long, so that a caller's report reaches the kit as a valid pointer whatever its length.
     auto call = std::make_shared<Call<int>>();
-    auto bytes = report ? std::make_shared<std::vector<std::uint8_t>>(report, report + std::max(length, 0)) : nullptr;
+    std::shared_ptr<std::vector<std::uint8_t>> bytes;
+    if (report) {
+        bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(std::max(length, 1)), 0);
+        std::copy_n(report, std::max(length, 0), bytes->begin());
+    }
     const bool ran = run_([call, bytes, &inner = inner_, handle, pipe, length] {
         call->result = inner.DongleWrite(handle, pipe, bytes ? bytes->data() : nullptr, length);
     });

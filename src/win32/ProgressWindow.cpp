@@ -2,12 +2,53 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "win32/DpiPictures.h"
+
 namespace pendrel::win32 {
 
 namespace {
 
 constexpr auto kShowAfter = std::chrono::milliseconds(500);
 constexpr wchar_t kClassName[] = L"PendrelProgress";
+
+// The window's client area and its children, in dialog units.
+constexpr RECT kClient{0, 0, 220, 62};
+constexpr RECT kText{7, 7, 213, 17}, kBar{7, 21, 213, 31}, kCancel{163, 38, 213, 52};
+
+// Dialog units in pixels of `font`, as the dialog manager reckons them: a quarter of the average
+// width of the Latin letters across, an eighth of the font's height down.
+class DialogUnits {
+public:
+    DialogUnits(HWND window, HFONT font)
+    {
+        const HDC dc = ::GetDC(window);
+        const HGDIOBJ old = ::SelectObject(dc, font);
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        SIZE letters{};
+        ::GetTextExtentPoint32W(dc, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(window, dc);
+        x_ = (letters.cx / 26 + 1) / 2;
+        y_ = metrics.tmHeight;
+    }
+    RECT operator()(const RECT& r) const
+    {
+        return {::MulDiv(r.left, x_, 4), ::MulDiv(r.top, y_, 8), ::MulDiv(r.right, x_, 4), ::MulDiv(r.bottom, y_, 8)};
+    }
+
+private:
+    int x_ = 0, y_ = 0;
+};
+
+void Place(HWND control, const RECT& r)
+{
+    ::SetWindowPos(control, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 }  // namespace
 
@@ -22,6 +63,11 @@ LRESULT CALLBACK ProgressWindow::Procedure(HWND window, UINT message, WPARAM wPa
         if (self) self->cancelled_ = true;  // the close box cancels too
         return 0;
     case WM_CTLCOLORSTATIC: return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+    case WM_DPICHANGED:
+        // Moved to a monitor of another scale: the size Windows suggests, and the font and the
+        // layout at the new DPI. The owner's font is no help: it is the owner's to replace.
+        if (self) self->FollowDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     default: return ::DefWindowProcW(window, message, wParam, lParam);
     }
 }
@@ -40,10 +86,17 @@ void ProgressWindow::Create()
         windowClass.lpszClassName = kClassName;
         ::RegisterClassExW(&windowClass);
     }
-    // Sizes in dialog units of the owner's font, so the window scales with it.
-    RECT box{0, 0, 220, 62};
-    ::MapDialogRect(owner_, &box);
-    RECT frame = box;
+    // The owner's font, at the window's DPI, in a copy of our own.
+    dpi_ = DpiOfWindow(owner_);
+    const auto ownerFont = reinterpret_cast<HFONT>(::SendMessageW(owner_, WM_GETFONT, 0, 0));
+    if (!ownerFont || !::GetObjectW(ownerFont, sizeof designFont_, &designFont_))
+        ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof designFont_, &designFont_);
+    // Its size in points, as a dialog template gives it: the dialog manager makes it at each DPI.
+    fontPoints_ = std::max(1, ::MulDiv(std::abs(designFont_.lfHeight), 72, static_cast<int>(dpi_)));
+    font_ = FontAtDpi();
+
+    // Sizes in dialog units of that font, so the window scales with it.
+    RECT frame = DialogUnits(owner_, font_)(kClient);
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     ::AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
     RECT owner{};
@@ -54,23 +107,43 @@ void ProgressWindow::Create()
                                 owner.top + (owner.bottom - owner.top - height) / 2, width, height, owner_, nullptr,
                                 instance_, nullptr);
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    const auto font = static_cast<WPARAM>(::SendMessageW(owner_, WM_GETFONT, 0, 0));
-    const auto unit = [&](int x, int y, int w, int h) {
-        RECT r{x, y, x + w, y + h};
-        ::MapDialogRect(owner_, &r);
-        return r;
-    };
-    const RECT t = unit(7, 7, 206, 10), b = unit(7, 21, 206, 10), c = unit(163, 38, 50, 14);
-    text_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, t.left, t.top,
-                              t.right - t.left, t.bottom - t.top, window_, nullptr, instance_, nullptr);
-    bar_ = ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, b.left, b.top, b.right - b.left,
-                             b.bottom - b.top, window_, nullptr, instance_, nullptr);
-    HWND cancel = ::CreateWindowExW(0, L"BUTTON", cancel_.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                                    c.left, c.top, c.right - c.left, c.bottom - c.top, window_,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDCANCEL)), instance_, nullptr);
-    for (HWND child : {text_, bar_, cancel}) ::SendMessageW(child, WM_SETFONT, font, FALSE);
+    text_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, window_,
+                              nullptr, instance_, nullptr);
+    bar_ = ::CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_, nullptr, instance_,
+                             nullptr);
+    button_ = ::CreateWindowExW(0, L"BUTTON", cancel_.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0,
+                                0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDCANCEL)), instance_,
+                                nullptr);
+    LayOut();
     ::ShowWindow(window_, SW_SHOWNORMAL);
-    ::SetFocus(cancel);
+    ::SetFocus(button_);
+}
+
+HFONT ProgressWindow::FontAtDpi() const
+{
+    LOGFONTW font = designFont_;
+    font.lfHeight = -::MulDiv(fontPoints_, static_cast<int>(dpi_), 72);
+    return ::CreateFontIndirectW(&font);
+}
+
+void ProgressWindow::LayOut()
+{
+    const DialogUnits units(window_, font_);
+    Place(text_, units(kText));
+    Place(bar_, units(kBar));
+    Place(button_, units(kCancel));
+    for (HWND child : {text_, bar_, button_}) ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+}
+
+void ProgressWindow::FollowDpi(UINT dpi, const RECT& suggested)
+{
+    if (dpi == 0) return;
+    dpi_ = dpi;
+    ::SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const HFONT old = std::exchange(font_, FontAtDpi());
+    LayOut();
+    ::DeleteObject(old);
 }
 
 void CALLBACK ProgressWindow::ShowWhenDue(HWND owner, UINT, UINT_PTR timer, DWORD)
@@ -112,7 +185,9 @@ void ProgressWindow::End()
 {
     if (started_) ::KillTimer(owner_, TimerId());
     if (window_) ::DestroyWindow(window_);
-    window_ = text_ = bar_ = nullptr;
+    window_ = text_ = bar_ = button_ = nullptr;
+    if (font_) ::DeleteObject(font_);
+    font_ = nullptr;
     started_.reset();
     cancelled_ = false;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The progress window of a long transfer (the bus scan): a text, a bar and Cancel, owned by the
 // main dialog. It stays hidden for the first half second, so quick transfers never flash it, and
-// shows after it by a timer too, so a step that never reports again still gets its Cancel.
+// shows after it by a timer too, so a step that never reports again still gets its Cancel. It
+// keeps its own copy of the dialog's font and follows a change of DPI (another monitor).
 
 #include <chrono>
 #include <optional>
@@ -38,6 +39,9 @@ private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static void CALLBACK ShowWhenDue(HWND owner, UINT message, UINT_PTR timer, DWORD time);
     void Create();
+    HFONT FontAtDpi() const;
+    void LayOut();
+    void FollowDpi(UINT dpi, const RECT& suggested);
     void Show();
     UINT_PTR TimerId() const { return reinterpret_cast<UINT_PTR>(this); }
 
@@ -46,6 +50,11 @@ private:
     HWND window_ = nullptr;
     HWND text_ = nullptr;
     HWND bar_ = nullptr;
+    HWND button_ = nullptr;
+    HFONT font_ = nullptr;       // the children's font at dpi_, ours
+    LOGFONTW designFont_{};      // the owner's font
+    int fontPoints_ = 8;         // its size
+    UINT dpi_ = 96;
     std::wstring caption_ = L"Pendrel Programmer";
     std::wstring cancel_ = L"Cancel";
     std::wstring text_shown_;

@@ -122,6 +122,30 @@ TEST(TransferKit, CallsOfLengthZeroGoToTheRunnerToo)
     EXPECT_EQ(buffer[0], 0x55);
 }
 
+// A kit library may read the report whatever its length: the pointer it gets for a caller's
+// report is never null, also for a report of length 0.
+TEST(TransferKit, AReportOfLengthZeroReachesTheKitAsAValidPointer)
+{
+    struct PointerKit : NullKit {
+        std::vector<const std::uint8_t*> reports;
+        int DongleWrite(DongleHandle, int, const std::uint8_t* report, int) override
+        {
+            reports.push_back(report);
+            return 0;
+        }
+    } inner;
+    TransferKit kit{inner, [](const std::function<void()>& work) {
+                        work();
+                        return true;
+                    }};
+    const std::uint8_t report[1] = {0x02};
+    EXPECT_EQ(kit.DongleWrite(&inner, 1, report, 0), 0);
+    EXPECT_EQ(kit.DongleWrite(&inner, 1, nullptr, 0), 0);
+    ASSERT_EQ(inner.reports.size(), 2u);
+    EXPECT_NE(inner.reports[0], nullptr) << "a report of length 0 reached the kit as a null pointer";
+    EXPECT_EQ(inner.reports[1], nullptr) << "a null report stays null";
+}
+
 TEST(TransferWorker, RunsJobsInOrderAndFinishesQueuedOnesBeforeItEnds)
 {
     std::vector<int> order;

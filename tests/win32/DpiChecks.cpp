@@ -128,6 +128,60 @@ void Run(int dpi, std::uint16_t language, const std::wstring& serialText, const 
     });
 }
 
+// The progress window of a stalled scan moves to a monitor at 200 %, and back: it takes the size
+// Windows suggests, and its font and layout follow the DPI.
+void RunProgress(const std::filesystem::path& programFolder)
+{
+    DialogRun run{{"--fault", "stalls"}, 1033, programFolder, nullptr};
+    HWND progress = nullptr;
+    RunDialog(std::move(run), {
+        [&](HWND dialog) {
+            ::PostMessageW(::GetDlgItem(dialog, C::Connect), BM_CLICK, 0, 0);
+            return true;
+        },
+        [&](HWND) {
+            progress = ThreadWindow(L"PendrelProgress");
+            return progress != nullptr;
+        },
+        [&](HWND) {
+            HWND button = ::FindWindowExW(progress, nullptr, L"Button", nullptr);
+            const auto heightOf = [](HWND control) {
+                RECT r{};
+                ::GetWindowRect(control, &r);
+                return static_cast<int>(r.bottom - r.top);
+            };
+            const int designHeight = heightOf(button);
+            int from = 96;
+            for (const int dpi : {192, 96}) {
+                const std::string when = "the progress window after WM_DPICHANGED to " + std::to_string(dpi);
+                RECT r{};
+                ::GetWindowRect(progress, &r);
+                const RECT suggested{r.left, r.top, r.left + ::MulDiv(r.right - r.left, dpi, from),
+                                     r.top + ::MulDiv(r.bottom - r.top, dpi, from)};
+                ::SendMessageW(progress, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+                from = dpi;
+                ::GetWindowRect(progress, &r);
+                Check(::EqualRect(&r, &suggested) != FALSE, when + ": not the suggested size");
+                const LOGFONTW font = FontOf(button);
+                Check(font.lfHeight == -::MulDiv(8, dpi, 72),
+                      when + ": the Cancel button's font is " + std::to_string(font.lfHeight) + " px high");
+                const int height = heightOf(button), expected = ::MulDiv(designHeight, dpi, 96);
+                Check(height >= expected - 2 && height <= expected + 2,
+                      when + ": the Cancel button is " + std::to_string(height) + " px high, expected about " +
+                          std::to_string(expected));
+                RECT client{}, box{};
+                ::GetClientRect(progress, &client);
+                ::GetWindowRect(button, &box);
+                ::MapWindowPoints(nullptr, progress, reinterpret_cast<POINT*>(&box), 2);
+                Check(box.right <= client.right && box.bottom <= client.bottom, when + ": Cancel lies outside the window");
+            }
+            ::PostMessageW(progress, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return true;
+        },
+        [&](HWND) { return !::IsWindow(progress); },
+    });
+}
+
 }  // namespace
 
 int CheckAtDpi(int dpi, const std::filesystem::path& programFolder, const std::filesystem::path& out)
@@ -135,6 +189,7 @@ int CheckAtDpi(int dpi, const std::filesystem::path& programFolder, const std::f
     const std::wstring suffix = L"-" + std::to_wstring(dpi) + L"dpi.png";
     Run(dpi, 1031, L"Seriennummer: WWWWWWWWW", programFolder, out / (L"dialog-german" + suffix));
     Run(dpi, 1033, L"Serialnumber: WWWWWWWWW", programFolder, out / (L"dialog-english" + suffix));
+    if (dpi == 96) RunProgress(programFolder);
     std::fprintf(stderr, "%d dpi: %s, %d failed checks\n", dpi, Failures() ? "FAILED" : "passed", Failures());
     return Failures() ? 1 : 0;
 }

@@ -60,6 +60,10 @@ void BrokenKit(const fs::path& programFolder, const fs::path& files)
 
 // Waits until the dialog is gone, watching for a message box meanwhile. Milliseconds waited, or
 // -1 when the dialog stayed.
+// The window is promised to go within about 2 s of the ask (it waits that long for the dongle's
+// call still running); some slack for a busy machine, no more.
+constexpr int kCloseLimitMs = 2500;
+
 int WaitForDialogToGo(ProgramUnderTest& program, int milliseconds)
 {
     const ULONGLONG start = ::GetTickCount64();
@@ -114,6 +118,7 @@ void HungKit(const fs::path& programFolder, const fs::path& files)
         const int gone = WaitForDialogToGo(program, 10000);
         Check(gone >= 0, "the window stayed after it was asked to end");
         if (gone < 0) return;
+        Check(gone <= kCloseLimitMs, "the window went later than 2.5 s after the ask", std::to_wstring(gone) + L" ms");
         const ULONGLONG windowGone = ::GetTickCount64();
         Check(program.WaitForExit(2000) == 0, "the program still ran 2 s after its window was gone");
         std::printf("  window gone %d ms after the ask; program ended %llu ms after the window\n", gone,
@@ -133,7 +138,9 @@ void CloseDuringWrite(const fs::path& programFolder)
     program.Click(C::Write);
     ::Sleep(400);
     program.Close();
-    Check(WaitForDialogToGo(program, 10000) >= 0, "the window stayed after it was closed");
+    const int gone = WaitForDialogToGo(program, 10000);
+    Check(gone >= 0, "the window stayed after it was closed");
+    Check(gone <= kCloseLimitMs, "the window went later than 2.5 s after the close", std::to_wstring(gone) + L" ms");
     Check(program.WaitForExit(5000) == 0, "the program did not end");
 }
 

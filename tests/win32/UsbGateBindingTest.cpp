@@ -179,19 +179,34 @@ TEST(UsbGateBinding, ASerialNumberWrittenPastItsTenCharactersIsCutToNine)
     EXPECT_EQ(serial[kSerialBufferLength], L'#') << "the caller's buffer was overrun";
 }
 
-TEST(UsbGateBinding, LibraryWithoutAnOrdinalIsRefusedByName)
+// GetProcAddress gives an address for each of the last two, so only the export table shows
+// that the write call is not the library's own code.
+TEST(UsbGateBinding, LibraryWithoutItsOwnCodeAtAnOrdinalIsRefusedByName)
 {
-    const fs::path partial = PENDREL_PARTIAL_USBGATE;
-    HMODULE library = ::LoadLibraryExW(partial.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    ASSERT_NE(library, nullptr) << "cannot load " << partial;
-    auto bound = BindUsbGateKit(library, partial);
-    const auto* error = std::get_if<UsbGateError>(&bound);
-    ASSERT_NE(error, nullptr) << "a library without the write call was bound";
-    EXPECT_EQ(error->kind, UsbGateError::Kind::MissingOrdinal);
-    EXPECT_EQ(error->ordinal, 4) << "the write call is the one missing";
-    const std::string text = UsbGateErrorText(*error, LanguageFrame(1033, {}));
-    EXPECT_NE(text.find("lacks function number 4"), std::string::npos) << text;
-    EXPECT_NE(text.find("usbgate.dll"), std::string::npos) << text;
+    const struct {
+        const char* what;
+        const char* file;
+    } cases[] = {
+        {"without the write call", PENDREL_PARTIAL_USBGATE},
+        {"with another library's function as the write call", PENDREL_FORWARDER_USBGATE},
+        {"with data as the write call", PENDREL_DATA_USBGATE},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = c.file;
+        HMODULE library = ::LoadLibraryExW(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        ASSERT_NE(library, nullptr) << c.what << ": cannot load " << file;
+        auto bound = BindUsbGateKit(library, file);
+        const auto* error = std::get_if<UsbGateError>(&bound);
+        if (!error) {
+            ADD_FAILURE() << c.what << ": bound";
+            continue;
+        }
+        EXPECT_EQ(error->kind, UsbGateError::Kind::MissingOrdinal) << c.what;
+        EXPECT_EQ(error->ordinal, 4) << c.what << ": the write call is the one missing";
+        const std::string text = UsbGateErrorText(*error, LanguageFrame(1033, {}));
+        EXPECT_NE(text.find("lacks function number 4"), std::string::npos) << c.what << ": " << text;
+        EXPECT_NE(text.find("usbgate.dll"), std::string::npos) << c.what << ": " << text;
+    }
 }
 
 TEST(UsbGateBinding, OurSimulatedLibraryDrivesTheBridge)

@@ -3,6 +3,7 @@
 #include "app/lang/BoundedFile.h"
 #include "app/lang/LanguageLibrary.h"
 #include "app/lang/Utf16.h"
+#include "LittleEndian.h"
 
 #include <algorithm>
 #include <set>
@@ -19,22 +20,9 @@ constexpr std::uint32_t kMaxStringBlock = 4096;  // ids 0..65535 in blocks of 16
 constexpr std::uint16_t kMaxSections = 96;       // the limit the Windows loader enforces
 constexpr std::size_t kStringsPerBlock = 16;
 
-// Little-endian reads that fail instead of reading past the end; offsets are 64-bit so that
-// offset + size never wraps.
-std::optional<std::uint16_t> U16(Bytes b, std::uint64_t off)
-{
-    if (off > b.size() || b.size() - off < 2) return std::nullopt;
-    return static_cast<std::uint16_t>(b[off] | (b[off + 1] << 8));
-}
-
-std::optional<std::uint32_t> U32(Bytes b, std::uint64_t off)
-{
-    if (off > b.size() || b.size() - off < 4) return std::nullopt;
-    return static_cast<std::uint32_t>(b[off]) | (static_cast<std::uint32_t>(b[off + 1]) << 8) |
-           (static_cast<std::uint32_t>(b[off + 2]) << 16) | (static_cast<std::uint32_t>(b[off + 3]) << 24);
-}
-
-bool Fits(Bytes b, std::uint64_t off, std::uint64_t len) { return off <= b.size() && len <= b.size() - off; }
+using le::Fits;
+using le::U16;
+using le::U32;
 
 struct Section {
     std::uint32_t va = 0, virtualSize = 0, rawPointer = 0, rawSize = 0;

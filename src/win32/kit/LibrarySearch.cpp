@@ -7,7 +7,10 @@ namespace pendrel::win32 {
 
 void RestrictLibrarySearch()
 {
-    ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // The system folder only: neither the current folder, PATH nor the program's own folder, where
+    // a planted copy of a system library (hid.dll) may lie. The program's own libraries (the kit
+    // library, the language libraries) are loaded by their full paths.
+    ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     ::SetDllDirectoryW(L"");
 }
 

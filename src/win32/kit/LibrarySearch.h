@@ -1,7 +1,7 @@
 #pragma once
-// Where the Windows programs let the loader look for libraries: the program's folder and the
-// system folder only, never the current folder or PATH, so a planted DLL is never loaded. Each
-// program sets this first thing at start, before any library is looked for.
+// Where the Windows programs let the loader look for libraries loaded by name: the system folder
+// only, never the current folder, PATH or the program's folder, so a planted DLL is never loaded.
+// Each program sets this first thing at start, before any library is looked for.
 
 namespace pendrel::win32 {
 

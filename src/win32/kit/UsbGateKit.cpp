@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 
 #include "app/lang/LanguageLibrary.h"
+#include "device/ImageExports.h"
 #include "win32/usbgate/UsbGateAbi.h"
 
 namespace pendrel::win32 {
@@ -64,16 +66,33 @@ private:
     Calls calls_;
 };
 
+// The kit's ordinals have gaps, and Windows does not promise that GetProcAddress refuses a number
+// in a gap; it also gives the address of data, or of another library's function that a forwarder
+// names. A library that is not the kit may have any of these at a number we call, so each number
+// is first looked up in the image's own export table: only an entry point into its code is bound.
 template <typename Fn>
-bool Bind(HMODULE library, int ordinal, Fn& fn, int& missing)
+bool Bind(HMODULE library, std::span<const std::uint8_t> image, int ordinal, Fn& fn, int& missing)
 {
-    const FARPROC address = ::GetProcAddress(library, MAKEINTRESOURCEA(ordinal));
+    const FARPROC address = ExportOfOrdinal(image, static_cast<std::uint32_t>(ordinal)) == ExportKind::Code
+                                ? ::GetProcAddress(library, MAKEINTRESOURCEA(ordinal))
+                                : nullptr;
     if (!address) {
         if (missing == 0) missing = ordinal;
         return false;
     }
     fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(address));
     return true;
+}
+
+// The loaded library's image: from its base (the module handle) over SizeOfImage bytes, which
+// its headers in the first page, always mapped, give. Empty when they cannot be read.
+std::span<const std::uint8_t> MappedImage(HMODULE library)
+{
+    constexpr std::size_t kFirstPage = 4096;
+    const auto* base = reinterpret_cast<const std::uint8_t*>(library);
+    const auto size = MappedImageSize({base, kFirstPage});
+    if (!size || *size < kFirstPage) return {};
+    return {base, *size};
 }
 
 #if defined(__x86_64__) || defined(_M_X64)
@@ -118,15 +137,16 @@ std::variant<std::unique_ptr<DongleKit>, UsbGateError> BindUsbGateKit(HMODULE li
 {
     UsbGateKit::Calls calls{};
     int missing = 0;
+    const std::span<const std::uint8_t> image = MappedImage(library);
     // In ordinal order, so that the error names the first one the library lacks.
-    Bind(library, ug::kOpen, calls.open, missing);
-    Bind(library, ug::kClose, calls.close, missing);
-    Bind(library, ug::kRead, calls.read, missing);
-    Bind(library, ug::kWrite, calls.write, missing);
-    Bind(library, ug::kCount, calls.count, missing);
-    Bind(library, ug::kProductId, calls.productId, missing);
-    Bind(library, ug::kSerial, calls.serial, missing);
-    Bind(library, ug::kSetTimeout, calls.setTimeout, missing);
+    Bind(library, image, ug::kOpen, calls.open, missing);
+    Bind(library, image, ug::kClose, calls.close, missing);
+    Bind(library, image, ug::kRead, calls.read, missing);
+    Bind(library, image, ug::kWrite, calls.write, missing);
+    Bind(library, image, ug::kCount, calls.count, missing);
+    Bind(library, image, ug::kProductId, calls.productId, missing);
+    Bind(library, image, ug::kSerial, calls.serial, missing);
+    Bind(library, image, ug::kSetTimeout, calls.setTimeout, missing);
     if (missing != 0) {
         ::FreeLibrary(library);
         return UsbGateError{UsbGateError::Kind::MissingOrdinal, missing, 0, file};
@@ -153,9 +173,9 @@ std::variant<std::unique_ptr<DongleKit>, UsbGateError> LoadUsbGateKit(const std:
             return UsbGateError{UsbGateError::Kind::NotLoadable, 0, code, file};  // there, but hidden from us
         }
         // By its full path, so that no other usbgate.dll is taken; what it needs itself comes
-        // from its own folder, the program's or the system folder.
+        // from its own folder or the system folder.
         const HMODULE library = ::LoadLibraryExW(file.c_str(), nullptr,
-                                                 LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+                                                 LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
         if (!library) {
             const DWORD code = ::GetLastError();
             const auto kind = IsForeignLibrary(file) ? UsbGateError::Kind::WrongArchitecture

@@ -35,7 +35,9 @@ struct UsbGateError {
     const std::vector<std::filesystem::path>& folders = UsbGateFolders());
 
 // Binds the eight ordinals of an already loaded library; takes ownership of `library` (it is
-// freed when the kit goes, or at once on an error). `file` names it in an error.
+// freed when the kit goes, or at once on an error). `file` names it in an error. An ordinal that
+// its export table does not lead into its code (a gap, data, a forwarder to another library)
+// counts as missing, so such a library is named and nothing in it is called.
 [[nodiscard]] std::variant<std::unique_ptr<DongleKit>, UsbGateError> BindUsbGateKit(HMODULE library,
                                                                                      const std::filesystem::path& file);
 
