@@ -8,6 +8,7 @@
 # test's rebuild of the same version).
 set -euo pipefail
 stage=$1 version=$2 icon=$3 out=$4 salt=${5:-}
+stage=$(realpath --relative-to=. "$stage")  # wixl 0.101 finds no file by an absolute Source
 here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
