@@ -1,7 +1,9 @@
 ; Installer of the Windows programs, built with NSIS by scripts/dev windows.
 ; makensis -DARCH=win64|win32 -DVERSION=x.y.z.w -DSOURCE=<folder with the files> -DOUTFILE=<setup.exe> installer.nsi
 ; Per user (no administrator rights, into the user's programs folder) or per machine (Program
-; Files, for every user); a Start-menu entry and an uninstaller either way.
+; Files, for every user); a Start-menu entry, the folder in PATH (so that a new Command Prompt
+; finds pendrel-cli) and an uninstaller either way.
+; -DSIGN=<command> signs the uninstaller: makensis runs "<command> <file>" before packing it.
 
 ; The x86-64 installer runs on NSIS's 64-bit stub, so it is itself a 64-bit program (and runs
 ; under wine64); the 32-bit one keeps the 32-bit stub.
@@ -25,9 +27,14 @@ SetCompressor /SOLID lzma
 !include MultiUser.nsh
 !include MUI2.nsh
 !include x64.nsh
+!include LogicLib.nsh
+!include WinMessages.nsh
 
 Name "${APPNAME} ${VERSION}"
 OutFile "${OUTFILE}"
+!ifdef SIGN
+  !uninstfinalize '${SIGN} "%1"'
+!endif
 VIProductVersion "${VERSION}"
 VIAddVersionKey "ProductName" "${APPNAME}"
 VIAddVersionKey "FileVersion" "${VERSION}"
@@ -42,6 +49,8 @@ VIAddVersionKey "LegalCopyright" "Pendrel"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "German"
+!addincludedir "${__FILEDIR__}"
+!include /CHARSET=UTF8 path.nsh
 
 Function .onInit
   !if "${ARCH}" == "win64"
@@ -65,6 +74,7 @@ Section "Program"
   SetOutPath "$INSTDIR"
   File "${SOURCE}\pendrel-programmer.exe"
   File "${SOURCE}\pendrel-programmer-demo.exe"
+  File "${SOURCE}\pendrel-cli.exe"
   File "${SOURCE}\german.dll"
   File "${SOURCE}\english.dll"
   File "${SOURCE}\README.txt"
@@ -85,12 +95,15 @@ Section "Program"
   WriteRegStr SHCTX "${UNINSTKEY}" "UninstallString" '"$INSTDIR\uninstall.exe" /$MultiUser.InstallMode'
   WriteRegDWORD SHCTX "${UNINSTKEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTKEY}" "NoRepair" 1
+  Call AddToPath
 SectionEnd
 
 Section "Uninstall"
+  Call un.RemoveFromPath
   ; Only the files this installer put there; the kit's usbgate.dll, if the user added it, stays.
   Delete "$INSTDIR\pendrel-programmer.exe"
   Delete "$INSTDIR\pendrel-programmer-demo.exe"
+  Delete "$INSTDIR\pendrel-cli.exe"
   Delete "$INSTDIR\german.dll"
   Delete "$INSTDIR\english.dll"
   Delete "$INSTDIR\README.txt"
