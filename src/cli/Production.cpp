@@ -26,8 +26,8 @@ bool Pause(CliEnvironment& env, int ms)
     return !env.interrupted();
 }
 
-// Connect until a bridge answers. kExitDone with a bridge; kExitDongle when the dongle is gone
-// (reported); kExitNoBridge when interrupted first.
+// Connect until a bridge answers. kExitDone with a bridge; the status of a dongle that cannot be
+// used (gone, held by another program; reported); kExitNoBridge when interrupted first.
 ExitStatus WaitForBridge(Session& session)
 {
     for (;;) {
@@ -37,7 +37,7 @@ ExitStatus WaitForBridge(Session& session)
         const ExitStatus status = session.Connect(session.PlanOf());
         session.Host().SetQuiet(false);
         if (status == kExitDone) return status;
-        if (status == kExitDongle) {
+        if (status != kExitNoBridge) {
             session.Host().Fail(session.Host().LastMessage());
             return status;
         }
@@ -75,11 +75,11 @@ ExitStatus Produce(Session& session)
     int verified = 0;
     while (!options.count || bridges < *options.count) {
         const ExitStatus found = WaitForBridge(session);
-        if (found == kExitDongle) {
-            result = kExitDongle;
+        if (found == kExitNoBridge) break;  // interrupted while no bridge was there
+        if (found != kExitDone) {
+            result = found;
             break;
         }
-        if (found != kExitDone) break;  // interrupted while no bridge was there
 
         ProductionRecord record;
         record.time = session.Environment().utcNow();

@@ -51,6 +51,9 @@ public:
         calls.push_back(enabled ? "enable" : "disable");
     }
     void ShowError(int textId) override { calls.push_back("error " + std::to_string(textId)); }
+    void ShowErrorNaming(int textId, const std::string& subject) override {
+        calls.push_back("error " + std::to_string(textId) + " " + subject);
+    }
     void SetBusy(bool busy) override { calls.push_back(busy ? "busy" : "idle"); }
     bool ReportScanProgress(int address, int total) override {
         EXPECT_EQ(total, expectedTotal);
@@ -112,7 +115,7 @@ TEST(ConnectTest, OutcomesFollowTheStateTable) {
     const std::vector<Case> cases = {
         {"no dongle", World([](SimConfig& w) { w.dongles.clear(); }), false, false, 0, StatusIcon::RedCross,
          StatusIcon::RedCross, {"error 160"}, false, 0},
-        {"two dongles", World([](SimConfig& w) { w.dongles.resize(2); }), true, false, 0, StatusIcon::YellowBan,
+        {"two dongles", World([](SimConfig& w) { w.dongles.resize(2); }), false, false, 0, StatusIcon::YellowBan,
          StatusIcon::RedCross, {"error 161"}, false, 0},
         {"no bridge", World([](SimConfig& w) { w.bridgeAddress.reset(); }), true, true, 0, StatusIcon::GreenCheck,
          StatusIcon::RedCross, {"error 159"}, false, 127},
@@ -200,7 +203,8 @@ TEST(ConnectTest, ConnectAgainAfterFailureOpensOnlyOneHandle) {
     ConnectFixture f(World([](SimConfig& w) { w.dongles.resize(2); }));
     f.Connect();
     f.Connect();
-    EXPECT_EQ(f.kit->OpenHandleCount(), 1) << "a repeated Connect leaked a handle";
+    // Neither Connect keeps a dongle it refused: its claim would keep a line from it.
+    EXPECT_EQ(f.kit->OpenHandleCount(), 0) << "a Connect kept a dongle it did not use";
     EXPECT_EQ(f.view.Errors(), (std::vector<std::string>{"error 161", "error 161"}));
 }
 

@@ -80,7 +80,7 @@ struct HidFixture {
     HidFixture() {
         auto owned = std::make_unique<FakeHidApi>();
         api = owned.get();
-        kit = std::make_unique<HidKit>(std::move(owned));
+        kit = std::make_unique<HidKit>(std::move(owned), ClaimSpace::None());
     }
     FakeHidApi* api;
     std::unique_ptr<HidKit> kit;
@@ -252,7 +252,7 @@ TEST(HidKitTest, KitClosesWhatIsStillOpenWhenDestroyed) {
     api->attached = {Interface("/e0", ProductIdE, 0), Interface("/e1", ProductIdE, 1)};
     api->closes = &closes;
     {
-        HidKit kit(std::move(api));
+        HidKit kit(std::move(api), ClaimSpace::None());
         ASSERT_NE(kit.DongleOpen(), nullptr);
     }
     EXPECT_EQ(closes, 2) << "interfaces of an open dongle were left open";
