@@ -38,7 +38,7 @@ TEST(CliClaims, ADongleThatAnotherProgramHoldsIsLeftAlone)
     const ClaimCase cases[] = {
         // --verbose would show any report sent to the dongle: there is none.
         {{"--verbose", sim, "read"}, 6, "", kInUse},
-        {{sim, "write", "CFG", "--repeat", "--log", "LOG"}, 6, "", kInUse},
+        {{sim, "--line", "01FF0000", "write", "CFG", "--repeat", "--log", "LOG", "--count", "1"}, 6, "", kInUse},
         {{"--json", sim, "read"}, 6,
          R"({"command": "read", "message": "The USB-Dongle is in use by another program. Close that program first.", )"
          R"("ok": false, "status": 6})" "\n", kInUse},
