@@ -6,6 +6,9 @@ set -euo pipefail
 cli=${1:-build}/bin/pendrel-cli
 runs=${2:-10}
 [ -x "$cli" ] || { echo "no $cli: build the pendrel-cli target first" >&2; exit 2; }
+claims=$(mktemp -d)
+trap 'rm -rf "$claims"' EXIT
+export PENDREL_CLAIM_SPACE=$claims  # not the claims of a program the user has open
 
 measure() {  # label, then the arguments after --simulate --latency 1
   local label=$1; shift

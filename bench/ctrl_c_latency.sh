@@ -10,6 +10,7 @@ runs=${2:-20}
 [ -x "$cli" ] || { echo "no $cli: build the pendrel-cli target first" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export PENDREL_CLAIM_SPACE=$work/claims  # not the claims of a program the user has open
 printf '[switch_0]\r\naddress_type=1\r\naddress=5\r\nmode=4\r\nscene=3\r\n' > "$work/unit.cfg"
 units=$(printf '3A0A45FF,%.0s' $(seq 200)); units=${units%,}
 

@@ -2,6 +2,7 @@
 // in the dialog (status icons, serial label, Write and Read).
 
 #include "app/PendrelProgrammerDlg.h"
+#include "MessageBoxTypes.h"
 #include "TextIds.h"
 #include "panels/ControlIds.h"
 #include "panels/ReadWriteCommands.h"
@@ -38,9 +39,9 @@ void CPendrelProgrammerDlg::OnConnect()
     (void)ConnectWith(ScanPlan{});
 }
 
-std::vector<std::uint8_t> CPendrelProgrammerDlg::ConnectWith(const ScanPlan& plan)
+std::vector<std::uint8_t> CPendrelProgrammerDlg::ConnectWith(const ScanPlan& plan, const std::optional<std::string>& dongle)
 {
-    return OnConnectSequence(kit_, connection_, *this, plan);
+    return OnConnectSequence(kit_, connection_, *this, plan, dongle);
 }
 
 void CPendrelProgrammerDlg::OnWrite()
@@ -118,6 +119,15 @@ void CPendrelProgrammerDlg::EnableWriteAndRead(bool enabled)
 void CPendrelProgrammerDlg::ShowError(int textId)
 {
     ShowLocalizedMessage(textId, kMessageBoxIconError);
+}
+
+void CPendrelProgrammerDlg::ShowErrorNaming(int textId, const std::string& subject)
+{
+    const LanguageFrame frame(uiLanguage_, system_.moduleDirectory);
+    frame.Use([&](const TextLoader& load) {
+        const std::string args[] = {subject};
+        host_.MessageBox(FormatText(load(textId), args), std::string(kMessageBoxCaption), kMessageBoxIconError);
+    });
 }
 
 void CPendrelProgrammerDlg::SetBusy(bool busy)

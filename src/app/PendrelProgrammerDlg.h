@@ -64,8 +64,9 @@ public:
 
     // The device commands with their outcome, for a front end without buttons (the command line)
     // that reports the outcome itself. The buttons' handlers run these and drop the outcome.
-    // Connect by `plan`; returns the 7-bit addresses that answered.
-    std::vector<std::uint8_t> ConnectWith(const ScanPlan& plan);
+    // Connect by `plan`, to the dongle with serial number `dongle` when one is given (among
+    // several); returns the 7-bit addresses that answered.
+    std::vector<std::uint8_t> ConnectWith(const ScanPlan& plan, const std::optional<std::string>& dongle = std::nullopt);
     // Write of `block` with Write's one message; WritePanels writes the panels as OnWrite does.
     [[nodiscard]] WriteOutcome WriteBlock(const BridgeConfigBlock& block);
     [[nodiscard]] WriteOutcome WritePanels();
@@ -107,6 +108,7 @@ private:
     void SetSerialLabel(const std::string& text) override;
     void EnableWriteAndRead(bool enabled) override;
     void ShowError(int textId) override;
+    void ShowErrorNaming(int textId, const std::string& subject) override;
     void SetBusy(bool busy) override;
     bool ReportScanProgress(int address, int total) override;
     void EndScanProgress() override;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/lang/LanguageLibrary.h"
+#include "device/DongleClaim.h"
 #include "device/DongleKit.h"
 #include "device/kits/sim/DemoOptions.h"
 
@@ -42,6 +43,10 @@ struct CliEnvironment {
     [[nodiscard]] std::uint16_t UserLanguage() const { return userLanguage ? userLanguage() : kLanguageEnglishUs; }
     std::filesystem::path moduleDirectory;
     std::function<RealKitChoice()> makeRealKit;
+    // Where the simulated dongles of --simulate are claimed. The program gives the system's (or
+    // the test's, from PENDREL_CLAIM_SPACE), so that two programs meet over a simulated dongle
+    // as over a real one; in-process tests claim nothing unless they give a space of their own.
+    ClaimSpace claims = ClaimSpace::None();
     // The simulated world of --simulate; trace is the sink of its --trace, or nullptr.
     std::function<std::unique_ptr<DongleKit>(const DemoOptions&, std::ostream* trace)> makeSimKit =
         [](const DemoOptions& options, std::ostream* trace) { return MakeDemoKit(options, trace); };

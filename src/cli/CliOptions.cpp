@@ -26,6 +26,14 @@ std::optional<Command> CommandOf(std::string_view word)
 }
 
 
+// A dongle's serial number as a USB device gives it: printable text of at most 126 characters.
+bool IsSerialNumber(std::string_view text)
+{
+    constexpr std::size_t kMaxUsbStringBytes = 126 * 4;
+    return !text.empty() && text.size() <= kMaxUsbStringBytes &&
+           std::ranges::none_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
 // Splits "--name=value"; the value then comes from the argument itself.
 std::pair<std::string_view, std::optional<std::string_view>> SplitOption(std::string_view argument)
 {
@@ -173,6 +181,9 @@ std::optional<CliUsageError> Parser::Check() const
     case Command::Scan:
     case Command::Read: break;
     }
+    // The commands that need no dongle take no choice of one.
+    if (o.dongle && (*command_ == Command::Decode || *command_ == Command::Encode))
+        return CliUsageError{IDS_CLI_UNKNOWN_COMMAND_OPTION, {"--dongle", std::string(CommandName(*command_))}};
     return std::nullopt;
 }
 
@@ -200,6 +211,11 @@ std::variant<CliOptions, CliText, CliUsageError> Parser::Parse()
             if (ok && *value == "en") options_.language = kLanguageEnglishUs;
             else if (ok && *value == "de") options_.language = kLanguageGermanGermany;
             else if (ok) ok = false, error_ = {IDS_CLI_BAD_LANGUAGE, {std::string(*value)}};
+        } else if (name == "--dongle") {
+            const auto value = Value(name, inlineValue);
+            ok = value.has_value();
+            if (ok && !IsSerialNumber(*value)) ok = false, error_ = {IDS_CLI_BAD_DONGLE, {std::string(*value)}};
+            else if (ok) options_.dongle = std::string(*value);
         } else if (name == "--simulate" && !inlineValue) {
             ok = Simulate();
         } else if (argument.starts_with("-") && argument.size() > 1) {

@@ -23,6 +23,7 @@ struct CliOptions {
     bool verbose = false;
     std::optional<std::uint16_t> language;     // --lang: a Windows language id
     std::optional<DemoOptions> simulate;       // --simulate and its world
+    std::optional<std::string> dongle;         // --dongle: the serial number of the dongle to use
     std::optional<std::uint8_t> address;       // --address: 7-bit
     std::optional<std::filesystem::path> file;  // write, verify, encode FILE
     std::optional<std::filesystem::path> save;  // read --save

@@ -4,6 +4,7 @@
 #include "TextIds.h"
 #include "cli/ControlText.h"
 #include "cli/Describe.h"
+#include "cli/DongleList.h"
 #include "cli/Utf8Path.h"
 #include "panels/ConfigBlock.h"
 
@@ -54,8 +55,13 @@ ExitStatus Scan(Session& session)
 {
     JsonObject json = JsonFor(session);
     const ExitStatus status = session.Connect(ScanPlan::EveryAddress());
-    if (session.Dialog().connection().dongleHandle != nullptr) json.Add("dongles", session.DongleCount());
-    if (status == kExitDongle) return ConnectFailed(session, status, std::move(json));
+    // Every dongle, also when none could be used: the list says which to choose with --dongle,
+    // and which another program holds. A kit that cannot list them shows the one it opened.
+    const std::vector<AttachedDongle> attached = session.Dialog().kit().AttachedDongles();
+    json.Add("dongles", session.DongleCount());
+    if (!attached.empty()) json.Raw("attached", DongleListJson(attached));
+    if (!session.Options().json) session.Out() << DongleListText(attached, session.Texts());
+    if (session.Dialog().connection().dongleHandle == nullptr) return ConnectFailed(session, status, std::move(json));
 
     const std::string serial = session.Serial();
     const std::string product = session.Product();
@@ -63,7 +69,11 @@ ExitStatus Scan(Session& session)
     if (status == kExitDone) json.Add("bridge", session.BridgeAddress()); else json.Null("bridge");
     if (!session.Options().json) {
         std::ostream& out = session.Out();
-        out << session.Text(IDS_CLI_DONGLE_LINE, {product, serial.empty() ? "-" : EscapeControls(serial), "1"}) << "\n";
+        if (attached.empty()) {
+            out << session.Text(IDS_CLI_DONGLE_LINE, {product, serial.empty() ? "-" : EscapeControls(serial),
+                                                      std::to_string(session.DongleCount())})
+                << "\n";
+        }
         out << session.Text(IDS_CLI_SCAN_HEADER) << "\n";
         for (std::uint8_t address : session.Answering()) {
             out << AddressText(address) << "     " << AddressText(address << 1) << "  "

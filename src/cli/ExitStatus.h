@@ -7,9 +7,10 @@ enum ExitStatus : int {
     kExitDone = 0,          // done (and verified)
     kExitMismatch = 1,      // the bridge holds other bytes than written or expected
     kExitUsage = 2,         // usage, or a file that cannot be read or written
-    kExitDongle = 3,        // no dongle, or more than one
+    kExitDongle = 3,        // no usable dongle: none, more than one, or one this user may not open
     kExitNoBridge = 4,      // no bridge answers (at the address)
     kExitTransfer = 5,      // a transfer failed
+    kExitInUse = 6,         // the dongle is in use by another program
 };
 
 }  // namespace pendrel::cli

@@ -28,8 +28,8 @@ bool Pause(CliEnvironment& env, int ms)
     return !env.interrupted();
 }
 
-// Connect until a bridge answers. kExitDone with a bridge; kExitDongle when the dongle is gone
-// (reported); kExitNoBridge when interrupted first.
+// Connect until a bridge answers. kExitDone with a bridge; the status of a dongle that cannot be
+// used (gone, held by another program; reported); kExitNoBridge when interrupted first.
 ExitStatus WaitForBridge(Session& session)
 {
     for (;;) {
@@ -39,7 +39,7 @@ ExitStatus WaitForBridge(Session& session)
         const ExitStatus status = session.Connect(session.PlanOf());
         session.Host().SetQuiet(false);
         if (status == kExitDone) return status;
-        if (status == kExitDongle) {
+        if (status != kExitNoBridge) {
             session.Host().Fail(session.Host().LastMessage());
             return status;
         }
@@ -78,11 +78,11 @@ ExitStatus Produce(Session& session)
     std::optional<std::string> unrecorded;  // why the line stopped: a bridge whose record was lost
     while (!options.count || bridges < *options.count) {
         const ExitStatus found = WaitForBridge(session);
-        if (found == kExitDongle) {
-            result = kExitDongle;
+        if (found == kExitNoBridge) break;  // interrupted while no bridge was there
+        if (found != kExitDone) {
+            result = found;
             break;
         }
-        if (found != kExitDone) break;  // interrupted while no bridge was there
 
         ProductionRecord record;
         record.time = session.Environment().utcNow();

@@ -5,6 +5,7 @@
 
 #include "MessageBoxTypes.h"
 #include "TextIds.h"
+#include "device/DongleKit.h"
 #include "device/SerialText.h"
 #include "device/TraceKit.h"
 #include "cli/Utf8Path.h"
@@ -69,7 +70,9 @@ Session::Session(const CliOptions& options, CliEnvironment& environment)
                 trace = &traceFile_;
             }
         }
-        kit_ = env_.makeSimKit(*options.simulate, trace);
+        DemoOptions world = *options.simulate;
+        world.world.claims = env_.claims;
+        kit_ = env_.makeSimKit(world, trace);
     } else {
         RealKitChoice real = env_.makeRealKit();
         if (const auto* unusable = std::get_if<KitUnusable>(&real)) {
@@ -135,9 +138,15 @@ ScanPlan Session::PlanOf() const
 ExitStatus Session::Connect(const ScanPlan& plan)
 {
     host_.Forget();
-    answering_ = dialog_->ConnectWith(plan);
+    answering_ = dialog_->ConnectWith(plan, options_.dongle);
     const Connection& connection = dialog_->connection();
-    if (connection.dongleHandle == nullptr || !connection.dongleConnected) return kExitDongle;
+    if (connection.dongleHandle == nullptr || !connection.dongleConnected) {
+        switch (connection.problem) {
+        case OpenProblem::InUse: return kExitInUse;
+        case OpenProblem::CannotChoose: return kExitUsage;  // --dongle with a kit that opens one dongle only
+        default: return kExitDongle;
+        }
+    }
     if (connection.bridgeAddress == 0) return kExitNoBridge;
     return kExitDone;
 }
@@ -156,9 +165,13 @@ int Session::DongleCount()
 
 std::string Session::Product()
 {
-    const std::uint16_t id = dialog_->kit().DongleProductId(dialog_->connection().dongleHandle);
+    return ProductLetter(dialog_->kit().DongleProductId(dialog_->connection().dongleHandle));
+}
+
+std::string ProductLetter(std::uint16_t productId)
+{
     for (std::size_t i = 0; i < kKnownProductIds.size(); ++i)
-        if (kKnownProductIds[i] == id) return std::string(1, static_cast<char>('A' + i));
+        if (kKnownProductIds[i] == productId) return std::string(1, static_cast<char>('A' + i));
     return "?";
 }
 

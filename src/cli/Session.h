@@ -59,6 +59,7 @@ public:
 
     // pendrel-cli's own text `textId` in the user's language, `args` in place of its %s and %d.
     [[nodiscard]] std::string Text(int textId, const std::vector<std::string>& args = {}) const { return texts_(textId, args); }
+    [[nodiscard]] const CliTexts& Texts() const { return texts_; }
 
     CPendrelProgrammerDlg& Dialog() { return *dialog_; }
     CliHost& Host() { return host_; }
@@ -81,5 +82,7 @@ private:
 
 // "0x20"
 [[nodiscard]] std::string AddressText(int address);
+// The model letter of a product id, A to E; "?" for one the program does not know.
+[[nodiscard]] std::string ProductLetter(std::uint16_t productId);
 
 }  // namespace pendrel::cli

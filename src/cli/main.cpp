@@ -25,6 +25,7 @@ int main(int argc, char** argv)
     environment.userLanguage = &UserDefaultUiLanguage;
     environment.moduleDirectory = GetModuleDirectory();
     environment.makeRealKit = [] { return cli::MakeRealKit(); };
+    environment.claims = ClaimSpace::FromEnvironment();
     environment.interrupted = &cli::Interrupted;
     return cli::RunCli(arguments, environment);
 }

@@ -16,6 +16,23 @@ void ShowFailure(ConnectView& view, int textId) {
     view.ShowError(textId);
 }
 
+// What the user is told when no dongle could be used.
+void ShowOpenProblem(ConnectView& view, const DongleOpening& opening) {
+    view.SetBusy(false);
+    switch (opening.problem) {
+    case OpenProblem::InUse: view.ShowError(IDS_DONGLE_IN_USE); return;
+    case OpenProblem::NoPermission: view.ShowErrorNaming(IDS_DONGLE_NO_PERMISSION, opening.subject); return;
+    case OpenProblem::LibraryMissing: view.ShowErrorNaming(IDS_USB_LIBRARY_MISSING, opening.subject); return;
+    case OpenProblem::NotAttached: view.ShowErrorNaming(IDS_DONGLE_NOT_ATTACHED, opening.subject); return;
+    case OpenProblem::CannotChoose: view.ShowError(IDS_DONGLE_CANNOT_CHOOSE); return;
+    case OpenProblem::ClaimFailed: view.ShowErrorNaming(IDS_DONGLE_CLAIM_FAILED, opening.subject); return;
+    case OpenProblem::Several: view.ShowError(IDS_TOO_MANY_DONGLES); return;
+    case OpenProblem::None:
+    case OpenProblem::NoDongle: break;
+    }
+    view.ShowError(IDS_NO_DONGLE);
+}
+
 enum class ScanOutcome { Found, NotFound, Cancelled };
 
 ScanOutcome ScanForBridge(DongleKit& kit, Connection& connection, ConnectView& view, const ScanPlan& plan,
@@ -44,14 +61,27 @@ ScanOutcome ScanForBridge(DongleKit& kit, Connection& connection, ConnectView& v
 
 // Steps after the state is reset; returns when the outcome is shown (the caller redraws).
 void ConnectAndScan(DongleKit& kit, Connection& connection, ConnectView& view, const ScanPlan& plan,
-                    std::vector<std::uint8_t>& answering) {
+                    std::vector<std::uint8_t>& answering, const DongleOpening& opening, bool chosen) {
     DongleHandle handle = connection.dongleHandle;
     if (handle == nullptr) {
-        ShowFailure(view, IDS_NO_DONGLE);
+        // Without a choice, more than one dongle is the thing to say, also when the first one is
+        // held by another program (a line on it): this Connect would not use it anyway.
+        if (!chosen && opening.problem == OpenProblem::InUse && kit.DongleCount() > 1) {
+            connection.problem = OpenProblem::Several;
+            ShowFailure(view, IDS_TOO_MANY_DONGLES);
+            view.SetDongleIcon(StatusIcon::YellowBan);
+            return;
+        }
+        ShowOpenProblem(view, opening);
         view.SetDongleIcon(StatusIcon::RedCross);
         return;
     }
-    if (kit.DongleCount() != 1) {
+    if (!chosen && kit.DongleCount() != 1) {
+        // Not used, so not kept: the claim would keep a line from the dongle while the message
+        // says that this program uses none.
+        kit.DongleClose(handle);
+        connection.dongleHandle = nullptr;
+        connection.problem = OpenProblem::Several;
         ShowFailure(view, IDS_TOO_MANY_DONGLES);
         view.SetDongleIcon(StatusIcon::YellowBan);
         return;
@@ -86,12 +116,17 @@ void ConnectAndScan(DongleKit& kit, Connection& connection, ConnectView& view, c
 }  // namespace
 
 std::vector<std::uint8_t> OnConnectSequence(DongleKit& kit, Connection& connection, ConnectView& view,
-                                            const ScanPlan& plan) {
+                                            const ScanPlan& plan, const std::optional<std::string>& dongleSerial) {
     std::vector<std::uint8_t> answering;
     view.SetBusy(true);
-    // A handle from an earlier Connect would otherwise stay open for the rest of the run.
-    if (connection.dongleHandle != nullptr) kit.DongleClose(connection.dongleHandle);
-    connection.dongleHandle = kit.DongleOpen();
+    // A handle from an earlier Connect would otherwise stay open for the rest of the run. It is
+    // closed after the new open, so that the claim on the dongle is kept throughout.
+    const DongleHandle earlier = connection.dongleHandle;
+    const DongleOpening opening = kit.OpenDongle(dongleSerial);
+    // A kit that gives the same handle again has not opened a second one: nothing to close.
+    if (earlier != nullptr && earlier != opening.handle) kit.DongleClose(earlier);
+    connection.dongleHandle = opening.handle;
+    connection.problem = opening.problem;
     kit.DongleSetTimeout(connection.dongleHandle, kConnectReadTimeoutMs);  // harmless for nullptr
 
     view.SetDongleIcon(StatusIcon::RedCross);
@@ -102,7 +137,7 @@ std::vector<std::uint8_t> OnConnectSequence(DongleKit& kit, Connection& connecti
     // Nothing may reach the bus for address 0 while no bridge is known.
     view.EnableWriteAndRead(false);
 
-    ConnectAndScan(kit, connection, view, plan, answering);
+    ConnectAndScan(kit, connection, view, plan, answering, opening, dongleSerial.has_value());
     view.SetBusy(false);
     view.Redraw();
     return answering;

@@ -4,6 +4,7 @@
 // type: it drives a ConnectView, which the main dialog implements.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct Connection {
     DongleHandle dongleHandle = nullptr;
     std::uint8_t bridgeAddress = 0;  // 7-bit address × 2 (2 to 254); 0: no bridge known
     bool dongleConnected = false;    // the last Connect found exactly one dongle and scanned
+    OpenProblem problem = OpenProblem::None;  // why the last Connect had no dongle to use
 };
 
 // Read time-out that Connect sets on every dongle it opens.
@@ -36,6 +38,8 @@ public:
     virtual void SetSerialLabel(const std::string& text) = 0;
     virtual void EnableWriteAndRead(bool enabled) = 0;
     virtual void ShowError(int textId) = 0;              // localized message box, type 0x10
+    // The same with `subject` in place of the text's %s.
+    virtual void ShowErrorNaming(int textId, const std::string& subject) = 0;
     virtual void SetBusy(bool busy) = 0;                 // busy cursor while Connect runs
     // Called before each probe with the address about to be probed; false: the user cancelled.
     virtual bool ReportScanProgress(int address, int total) = 0;
@@ -55,11 +59,16 @@ struct ScanPlan {
     [[nodiscard]] static ScanPlan EveryAddress() { return {1, kScanAddressCount, false}; }
 };
 
-// The Connect button. A repeated Connect closes the earlier handle first; every Connect disables
-// Write and Read until it finds the bridge. Cancel during the scan leaves the dongle connected
-// without a bridge and shows no message. Returns the 7-bit addresses that answered, ascending.
+// The Connect button. A repeated Connect opens the dongle again, then closes the earlier handle
+// (the kit keeps its claim on a dongle it opens again, so no other program takes it in between);
+// every Connect disables Write and Read until it finds the bridge. Cancel during the scan leaves
+// the dongle connected without a bridge and shows no message. A dongle that cannot be used is
+// not kept open: its claim would keep every other program from it.
+// `dongleSerial` chooses one dongle among several (a kit that can choose); without it exactly one
+// must be attached. Returns the 7-bit addresses that answered, ascending.
 std::vector<std::uint8_t> OnConnectSequence(DongleKit& kit, Connection& connection, ConnectView& view,
-                                            const ScanPlan& plan = {});
+                                            const ScanPlan& plan = {},
+                                            const std::optional<std::string>& dongleSerial = std::nullopt);
 
 // Closes the dongle (nullptr is fine) and clears the link state, so a second close does nothing.
 void CloseDongle(DongleKit& kit, Connection& connection);

@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace pendrel {
 
@@ -14,6 +17,36 @@ using DongleHandle = void*;
 
 // Size of the buffer that DongleSerial fills: at most 9 characters and a terminating zero.
 inline constexpr std::size_t kSerialBufferLength = 10;
+
+// Why an open gave no dongle to use, so that Connect tells the user what to do; and the dongles
+// attached, for a front end that lets the user choose one.
+enum class OpenProblem {
+    None,            // opened
+    NoDongle,        // none attached, or the kit's open failed without saying why
+    InUse,           // attached, but another program holds it; nothing was sent to it
+    NoPermission,    // attached, but this user may not open it; `subject` names the device
+    LibraryMissing,  // the library that reaches the dongles cannot be loaded; `subject` names it
+    NotAttached,     // no attached dongle has the serial number asked for; `subject` is that number
+    CannotChoose,    // the kit opens one dongle only and cannot take a serial number
+    ClaimFailed,     // the claim could not be made (its file or name); `subject` says why
+    Several,         // Connect's own finding: more than one attached, and none was chosen
+};
+
+struct DongleOpening {
+    DongleHandle handle = nullptr;
+    OpenProblem problem = OpenProblem::NoDongle;
+    std::string subject;
+};
+
+// One attached dongle, as a kit that can list them sees it.
+struct AttachedDongle {
+    std::string serial;  // UTF-8, as the dongle gives it
+    std::uint16_t productId = 0;
+    std::string device;  // its device (the path of its first interface), where the kit has one
+    bool mayOpen = true;     // this user may open it
+    bool heldHere = false;   // a handle of this kit holds it
+    bool inUse = false;      // another program holds it
+};
 
 class DongleKit {
 public:
@@ -46,6 +79,18 @@ public:
 
     // Closes `handle`; does nothing for nullptr. The handle is invalid afterwards.
     virtual void DongleClose(DongleHandle handle) = 0;
+
+    // Beyond the eight operations (above). Every kit claims the dongle it opens
+    // (device/DongleClaim.h) and turns away a dongle that another program holds.
+    //
+    // Opens the dongle whose serial number is `serial` (UTF-8), or without one the dongle that
+    // DongleOpen opens, and says why when it gives no handle. The default is a kit that opens
+    // one dongle only: DongleOpen, and CannotChoose for a serial number.
+    [[nodiscard]] virtual DongleOpening OpenDongle(const std::optional<std::string>& serial);
+    // True when OpenDongle takes a serial number.
+    [[nodiscard]] virtual bool CanChooseDongle() const { return false; }
+    // Every attached dongle; empty for a kit that cannot list them.
+    [[nodiscard]] virtual std::vector<AttachedDongle> AttachedDongles() { return {}; }
 };
 
 }  // namespace pendrel

@@ -21,6 +21,9 @@ public:
     int DongleWrite(DongleHandle handle, int pipe, const std::uint8_t* report, int length) override;
     int DongleRead(DongleHandle handle, int pipe, std::uint8_t* buffer, int length) override;
     void DongleClose(DongleHandle handle) override { inner_.DongleClose(handle); }
+    DongleOpening OpenDongle(const std::optional<std::string>& serial) override { return inner_.OpenDongle(serial); }
+    bool CanChooseDongle() const override { return inner_.CanChooseDongle(); }
+    std::vector<AttachedDongle> AttachedDongles() override { return inner_.AttachedDongles(); }
 
 private:
     DongleKit& inner_;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "device/DongleKit.h"
+
 namespace pendrel {
 
 namespace {
@@ -19,7 +21,7 @@ struct Call {
 enum class OpenState { Waiting, Opened, GivenUp };
 
 struct OpenCall {
-    DongleHandle handle = nullptr;
+    DongleOpening opening;
     std::atomic<OpenState> state{OpenState::Waiting};
 };
 
@@ -27,19 +29,36 @@ struct OpenCall {
 
 DongleHandle TransferKit::DongleOpen()
 {
+    return OpenDongle(std::nullopt).handle;
+}
+
+DongleOpening TransferKit::OpenDongle(const std::optional<std::string>& serial)
+{
     auto call = std::make_shared<OpenCall>();
-    const bool ran = run_([call, &inner = inner_] {
-        call->handle = inner.DongleOpen();
+    const bool ran = run_([call, serial, &inner = inner_] {
+        call->opening = inner.OpenDongle(serial);
         // Nobody will ever see a handle opened for a caller who gave up: close it at once. One
         // exchange decides who saw the other, so the handle is closed exactly once.
-        if (call->state.exchange(OpenState::Opened) == OpenState::GivenUp) inner.DongleClose(call->handle);
+        if (call->state.exchange(OpenState::Opened) == OpenState::GivenUp) inner.DongleClose(call->opening.handle);
     });
-    if (ran) return call->handle;
+    if (ran) return call->opening;
     // The job may have finished just before the runner gave up: then its handle is ours to close,
     // on the transfer thread like every kit call.
     if (call->state.exchange(OpenState::GivenUp) == OpenState::Opened)
-        (void)run_([call, &inner = inner_] { inner.DongleClose(call->handle); });
-    return nullptr;
+        (void)run_([call, &inner = inner_] { inner.DongleClose(call->opening.handle); });
+    return {};
+}
+
+bool TransferKit::CanChooseDongle() const
+{
+    return inner_.CanChooseDongle();  // a property of the kit, not a call to the dongle
+}
+
+std::vector<AttachedDongle> TransferKit::AttachedDongles()
+{
+    auto call = std::make_shared<Call<std::vector<AttachedDongle>>>();
+    return run_([call, &inner = inner_] { call->result = inner.AttachedDongles(); }) ? call->result
+                                                                                      : std::vector<AttachedDongle>{};
 }
 
 void TransferKit::DongleSetTimeout(DongleHandle handle, std::uint32_t milliseconds)

@@ -27,6 +27,9 @@ public:
     int DongleWrite(DongleHandle handle, int pipe, const std::uint8_t* report, int length) override;
     int DongleRead(DongleHandle handle, int pipe, std::uint8_t* buffer, int length) override;
     void DongleClose(DongleHandle handle) override;
+    DongleOpening OpenDongle(const std::optional<std::string>& serial) override;
+    bool CanChooseDongle() const override;
+    std::vector<AttachedDongle> AttachedDongles() override;
 
 private:
     DongleKit& inner_;

@@ -24,7 +24,9 @@ int main(int argc, char** argv)
         std::cerr << pendrel::qt::OptionErrorLine("pendrel-programmer-demo", error->message);
         return 2;
     }
-    const auto& options = std::get<pendrel::DemoOptions>(parsed);
+    auto options = std::get<pendrel::DemoOptions>(parsed);
+    // Its simulated dongle is claimed as a real one is, so that two programs meet over it.
+    options.world.claims = pendrel::ClaimSpace::FromEnvironment();
 
     std::ofstream traceFile;
     std::ostream* trace = nullptr;

@@ -32,7 +32,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         win32::ShowStartError("pendrel-programmer-demo: " + error->message);
         return 2;
     }
-    const auto& options = std::get<DemoOptions>(parsed);
+    auto options = std::get<DemoOptions>(parsed);
+    // Its simulated dongle is claimed as a real one is, so that two programs meet over it.
+    options.world.claims = ClaimSpace::FromEnvironment();
 
     std::ofstream traceFile;
     if (options.tracePath && *options.tracePath != "-") {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TextIds.h"
+#include "device/DongleClaim.h"
 #include "device/kits/sim/SimKit.h"
 #include "panels/ControlIds.h"
 #include "support/DialogFixture.h"
@@ -95,6 +96,54 @@ TEST(ConnectDialog, TheProgressWindowSpeaksGermanWithTheGermanLibrary)
     f.dlg.UserClicks(ControlId::Connect);
     EXPECT_EQ(f.host.progressTitle, "Suche nach dem ZAZA-Zorovo");
     EXPECT_EQ(f.host.progressCancelText, "Abbrechen") << "a German Cancel button, whatever the toolkit's language";
+}
+
+// A dongle that another program holds: the dialog says so in its language, sends nothing to it,
+// and the dongle icon stays at "not found".
+TEST(ConnectDialog, ADongleInUseElsewhereIsSaidAndLeftAlone)
+{
+    const std::pair<std::uint16_t, const char*> languages[] = {
+        {1033, "The USB-Dongle is in use by another program. Close that program first."},
+        {1031, "Der USB-Dongle wird von einem anderen Programm benutzt. Beenden Sie zuerst dieses Programm."},
+    };
+    for (const auto& [language, message] : languages) {
+        TempDir dir;
+        std::filesystem::copy_file(PENDREL_GERMAN_DLL, dir.path() / "german.dll");
+        SimConfig world = World(1, 0x20);
+        world.claims = ClaimSpace::At((dir.path() / "claims").string());
+        const ClaimAttempt other = TakeClaim(world.claims, "sim-serial-PD0000042");
+        SimKit kit = MakeKit(world);
+        DialogFixture f(&kit, language, dir.path());
+        f.dlg.UserClicks(ControlId::Connect);
+        EXPECT_EQ(f.host.messages, (std::vector<ShownMessage>{{message, "Ravelin-DALI-Gateway Programmer", 0x10}}));
+        EXPECT_EQ(f.c()[ControlId::DongleStatusIcon].icon, ResourceId::RedCrossIcon);
+        EXPECT_FALSE(f.c()[ControlId::Write].enabled);
+        EXPECT_TRUE(kit.Trace().Entries().empty()) << "a report went to a dongle that another program holds";
+    }
+}
+
+// The kit's reason why a dongle could not be used, with what it names, in the dialog's words.
+TEST(ConnectDialog, ADongleThatCannotBeOpenedIsNamed)
+{
+    class NoPermissionKit final : public NullKit {
+    public:
+        int DongleCount() override { return 1; }
+        DongleOpening OpenDongle(const std::optional<std::string>&) override
+        {
+            return {nullptr, OpenProblem::NoPermission, "/dev/hidraw3"};
+        }
+    };
+    TempDir dir;
+    std::filesystem::copy_file(PENDREL_GERMAN_DLL, dir.path() / "german.dll");
+    NoPermissionKit kit;
+    DialogFixture f(&kit, 1031, dir.path());
+    f.dlg.UserClicks(ControlId::Connect);
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_EQ(f.host.messages[0].text,
+              "Der USB-Dongle /dev/hidraw3 ist angeschlossen, aber Sie dürfen ihn nicht öffnen. Installieren Sie die "
+              "udev-Regel des Programms (sein Paket bringt sie mit), ziehen Sie dann den Dongle ab und stecken Sie ihn "
+              "wieder an.");
+    EXPECT_EQ(f.c()[ControlId::DongleStatusIcon].icon, ResourceId::RedCrossIcon);
 }
 
 TEST(ConnectDialog, EnterKeepsTheDialogAndTheDongle)

@@ -27,11 +27,11 @@ TEST(CliCommands, EachCommandPrintsItsOutputAndExitStatus)
     const std::string sim = "--simulate";
     const CommandCase cases[] = {
         {{sim, "scan"}, 0,
-         "Dongle: model A, serial PD0000042 (1 attached)\nADDRESS  BUS   ANSWERS\n0x20     0x40  yes, taken as the bridge\n", ""},
+         "Dongle PD0000042: model A, this user may open it, used by this command\nADDRESS  BUS   ANSWERS\n0x20     0x40  yes, taken as the bridge\n", ""},
         {{sim, "--device", "0x10", "--device", "0x50", "--product", "D", "scan"}, 0,
-         "Dongle: model D, serial PD0000042 (1 attached)\nADDRESS  BUS   ANSWERS\n"
+         "Dongle PD0000042: model D, this user may open it, used by this command\nADDRESS  BUS   ANSWERS\n"
          "0x10     0x20  yes, taken as the bridge\n0x20     0x40  yes\n0x50     0xA0  yes\n", ""},
-        {{sim, "--bridge", "none", "scan"}, 4, "Dongle: model A, serial PD0000042 (1 attached)\nADDRESS  BUS   ANSWERS\n",
+        {{sim, "--bridge", "none", "scan"}, 4, "Dongle PD0000042: model A, this user may open it, used by this command\nADDRESS  BUS   ANSWERS\n",
          "pendrel-cli: No ZAZA-Zorovo found. Please check the connection.\n"},
         {{sim, "--dongles", "0", "scan"}, 3, "", "pendrel-cli: No or invalid USB-Dongle found.\n"},
         {{sim, "--dongles", "2", "read"}, 3, "", "pendrel-cli: Too many USB-Dongles found. Please connect only one.\n"},
@@ -80,7 +80,8 @@ TEST(CliCommands, JsonIsOneObjectOnStandardOutputForEveryCommand)
 {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--simulate", "--device", "0x50", "scan", "--json"},
-         R"({"command": "scan", "dongles": 1, "product": "A", "serial": "PD0000042", "addresses": [32, 80], "bridge": 32, "ok": true, "status": 0})"},
+         R"({"command": "scan", "dongles": 1, "attached": [{"serial": "PD0000042", "product": "A", "mayOpen": true, )"
+         R"("inUse": false, "usedHere": true}], "product": "A", "serial": "PD0000042", "addresses": [32, 80], "bridge": 32, "ok": true, "status": 0})"},
         {{"--json", "decode", "01FF0000"},
          R"({"command": "decode", "block": "01FF0000", "function1": {"mode": 1, "modeName": "Two switch on/off", "scene": null, )"
          R"("sceneText": null, "addressType": "all", "address": null, "addressText": "All"}, "function2": null, "ok": true, "status": 0})"},
@@ -127,7 +128,7 @@ TEST(CliCommands, TheCommandLinesOwnLinesAreGermanToo)
     std::ofstream(cli.Path("unit.cfg"), std::ios::binary) << kConfig;
     const CommandCase cases[] = {
         {{"--simulate", "scan"}, 0,
-         "Dongle: Modell A, Seriennummer PD0000042 (1 angeschlossen)\nADRESSE  BUS   ANTWORTET\n"
+         "Dongle PD0000042: Modell A, dieser Benutzer darf ihn öffnen, von diesem Befehl benutzt\nADRESSE  BUS   ANTWORTET\n"
          "0x20     0x40  ja, als Bridge genommen\n", ""},
         {{"--simulate", "write", "--block", "340A4584"}, 0,
          "Bridge 0x20: 34 0A 45 84\nEinstellungen erfolgreich übertragen\n", ""},

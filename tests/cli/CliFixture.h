@@ -29,6 +29,7 @@ struct CliFixture {
     std::shared_ptr<SimKit> world;    // when set, every --simulate run talks to this one world
     std::function<bool()> interrupted = [] { return false; };
     std::function<cli::RealKitChoice()> realKit = [] { return std::unique_ptr<DongleKit>(); };
+    ClaimSpace claims = ClaimSpace::None();  // where --simulate claims its dongles
     int sleeps = 0;
     bool terminal = false;  // standard error is a terminal
 
@@ -40,6 +41,7 @@ struct CliFixture {
         env.userLanguage = [this] { return language; };
         env.moduleDirectory = moduleDirectory;
         env.makeRealKit = [this] { return realKit(); };
+        env.claims = claims;
         env.makeSimKit = [this](const DemoOptions& options, std::ostream* trace) -> std::unique_ptr<DongleKit> {
             if (!world) return MakeDemoKit(options, trace, std::make_unique<ManualSimClock>());
             return std::make_unique<TransferKit>(*world, [](const std::function<void()>& work) {

@@ -87,7 +87,7 @@ Outcome RunLine(int interruptAt, const std::vector<std::string>& extra)
     SimKit sim(world, std::make_unique<ManualSimClock>());
     Outcome outcome;
     cli.realKit = [&]() -> std::unique_ptr<DongleKit> {
-        return std::make_unique<HidKit>(std::make_unique<SimHidApi>(sim, interruptAt, outcome.seen));
+        return std::make_unique<HidKit>(std::make_unique<SimHidApi>(sim, interruptAt, outcome.seen), ClaimSpace::None());
     };
     cli.interrupted = [&outcome] { return outcome.seen.stop; };
     std::ofstream(cli.Path("unit.cfg"), std::ios::binary)

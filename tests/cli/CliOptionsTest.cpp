@@ -3,9 +3,7 @@
 
 #ifndef _WIN32
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #endif
 
 #include <chrono>
@@ -18,6 +16,9 @@
 
 #include "PendrelVersion.h"
 #include "cli/CliFixture.h"
+#ifndef _WIN32
+#include "cli/LineProcess.h"
+#endif
 #include "support/FileText.h"
 
 namespace pendrel::test {
@@ -34,7 +35,8 @@ TEST(CliHelp, ProgramAndEveryCommandHaveHelpWithTheExitStatuses)
         EXPECT_EQ(help.out.rfind("Usage: pendrel-cli " + command, 0), 0u) << help.out;
         EXPECT_NE(help.out.find("5  a transfer failed"), std::string::npos) << command;
     }
-    for (const std::string status : {"0  done", "1  the bridge", "2  usage", "3  no dongle", "4  no bridge", "5  a transfer"})
+    for (const std::string status : {"0  done", "1  the bridge", "2  usage", "3  no usable dongle", "4  no bridge",
+                                     "5  a transfer", "6  the dongle is in use by another program"})
         EXPECT_NE(program.find(status), std::string::npos) << status;
     EXPECT_EQ(cli.Run({"--version"}).out.rfind("pendrel-cli " PENDREL_VERSION "\n", 0), 0u);
 }
@@ -47,9 +49,9 @@ TEST(CliHelp, TheManPageNamesEveryCommandOptionAndExitStatus)
     const std::string text = page.str();
     for (const std::string word : {"scan", "read", "write", "verify", "decode", "encode", "\\-\\-json", "\\-\\-simulate",
                                    "\\-\\-repeat", "\\-\\-log", "\\-\\-address", "\\-\\-save", "\\-\\-block", "\\-\\-lang",
-                                   "\\-\\-verbose", "\\-\\-count", "\\-\\-poll"})
+                                   "\\-\\-verbose", "\\-\\-count", "\\-\\-poll", "\\-\\-dongle"})
         EXPECT_NE(text.find(word), std::string::npos) << word << " missing from the man page";
-    for (const std::string status : {".B 0", ".B 1", ".B 2", ".B 3", ".B 4", ".B 5"})
+    for (const std::string status : {".B 0", ".B 1", ".B 2", ".B 3", ".B 4", ".B 5", ".B 6"})
         EXPECT_NE(text.find(status), std::string::npos) << "exit status " << status;
 }
 
@@ -66,25 +68,6 @@ TEST(CliHelp, TheProgramAnswersHelpAndVersionWithoutADongle)
         EXPECT_EQ(pclose(pipe), 0) << args << ": " << output;
         EXPECT_FALSE(output.empty()) << args;
     }
-}
-
-// Starts the real program's production line from `config` into `log` on the simulated `world`,
-// with `more` options of the line; returns once the line has started (its log has the header), or
-// 0 when it could not start.
-pid_t StartLine(const std::vector<std::string>& world, const std::string& config, const std::string& log,
-                const std::vector<std::string>& more = {})
-{
-    std::vector<std::string> args{PENDREL_CLI_EXE, "--simulate"};
-    args.insert(args.end(), world.begin(), world.end());
-    for (const char* a : {"write", config.c_str(), "--repeat", "--log", log.c_str()}) args.emplace_back(a);
-    args.insert(args.end(), more.begin(), more.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 0;
-    for (int i = 0; i < 200 && !std::ifstream(log).good(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return child;
 }
 
 TEST(CliHelp, CtrlCEndsAWaitingProductionLineCleanly)

@@ -63,6 +63,8 @@ public:
         startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
         startup.hStdOutput = write;
         startup.hStdError = write;
+        // Claims of its own, which tests side by side and a program the user has open never meet.
+        ::SetEnvironmentVariableW(L"PENDREL_CLAIM_SPACE", (folder / L"claims").c_str());
         started_ = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags,
                                     nullptr, folder.c_str(), &startup, &process_) != 0;
         ::CloseHandle(write);

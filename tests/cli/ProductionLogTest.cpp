@@ -169,7 +169,7 @@ TEST(ProductionLog, DongleTextReachesTheLogAsItCameAndTheTerminalEscaped)
     std::ofstream(cli.Path("unit.cfg"), std::ios::binary) << "[switch_0]\r\nmode=3\r\n";
 
     const CliRun scan = cli.Run({"--simulate", "scan"});
-    EXPECT_NE(scan.out.find("serial \\x1B]0;X\\x07\\u009B (1 attached)"), std::string::npos) << scan.out;
+    EXPECT_NE(scan.out.find("Dongle \\x1B]0;X\\x07\\u009B: model A"), std::string::npos) << scan.out;
     const CliRun json = cli.Run({"--simulate", "scan", "--json"});
     EXPECT_NE(json.out.find("\"serial\": \"\\u001B]0;X\\u0007\\u009B\""), std::string::npos) << json.out;
 

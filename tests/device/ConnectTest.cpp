@@ -8,6 +8,7 @@
 
 #include "app/ExecutableText.h"
 #include "device/Connect.h"
+#include "device/RecordingView.h"
 #include "device/SerialText.h"
 #include "device/kits/sim/SimKit.h"
 
@@ -15,61 +16,6 @@ namespace pendrel {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string Name(StatusIcon icon) {
-    switch (icon) {
-    case StatusIcon::RedCross: return "red";
-    case StatusIcon::GreenCheck: return "green";
-    case StatusIcon::YellowBan: return "yellow";
-    }
-    return "?";
-}
-
-// Records what Connect asks of the dialog as one line per call; progress reports are counted.
-class RecordingView final : public ConnectView {
-public:
-    std::vector<std::string> calls;
-    int progressReports = 0;
-    int lastProgressAddress = 0;
-    int cancelAtAddress = 0;  // 0: never cancel
-
-    // The state the dialog would show after the calls so far.
-    StatusIcon dongleIcon = StatusIcon::RedCross;
-    StatusIcon bridgeIcon = StatusIcon::RedCross;
-    std::string serialLabel;
-    bool writeAndReadEnabled = false;
-
-    int expectedTotal = 127;  // addresses the scan plan covers
-
-    void SetDongleIcon(StatusIcon icon) override { dongleIcon = icon; calls.push_back("dongle " + Name(icon)); }
-    void SetBridgeIcon(StatusIcon icon) override { bridgeIcon = icon; calls.push_back("bridge " + Name(icon)); }
-    void LoadNoSerialText() override { serialLabel = "<139>"; calls.push_back("label 139"); }
-    std::string LocalizedText(int textId) override { return std::string(ExecutableText(textId).value_or("?")); }
-    void SetSerialLabel(const std::string& text) override { serialLabel = text; calls.push_back("label " + text); }
-    void EnableWriteAndRead(bool enabled) override {
-        writeAndReadEnabled = enabled;
-        calls.push_back(enabled ? "enable" : "disable");
-    }
-    void ShowError(int textId) override { calls.push_back("error " + std::to_string(textId)); }
-    void SetBusy(bool busy) override { calls.push_back(busy ? "busy" : "idle"); }
-    bool ReportScanProgress(int address, int total) override {
-        EXPECT_EQ(total, expectedTotal);
-        EXPECT_EQ(address, lastProgressAddress + 1) << "progress skipped an address";
-        lastProgressAddress = address;
-        if (progressReports++ == 0) calls.push_back("scan");
-        return address != cancelAtAddress;
-    }
-    void EndScanProgress() override { calls.push_back("scan end"); }
-    void Redraw() override { calls.push_back("redraw"); }
-
-    [[nodiscard]] std::vector<std::string> Errors() const {
-        std::vector<std::string> errors;
-        for (const auto& c : calls) {
-            if (c.starts_with("error")) errors.push_back(c);
-        }
-        return errors;
-    }
-};
 
 struct ConnectFixture {
     explicit ConnectFixture(SimConfig config = {}) {
@@ -112,7 +58,7 @@ TEST(ConnectTest, OutcomesFollowTheStateTable) {
     const std::vector<Case> cases = {
         {"no dongle", World([](SimConfig& w) { w.dongles.clear(); }), false, false, 0, StatusIcon::RedCross,
          StatusIcon::RedCross, {"error 160"}, false, 0},
-        {"two dongles", World([](SimConfig& w) { w.dongles.resize(2); }), true, false, 0, StatusIcon::YellowBan,
+        {"two dongles", World([](SimConfig& w) { w.dongles.resize(2); }), false, false, 0, StatusIcon::YellowBan,
          StatusIcon::RedCross, {"error 161"}, false, 0},
         {"no bridge", World([](SimConfig& w) { w.bridgeAddress.reset(); }), true, true, 0, StatusIcon::GreenCheck,
          StatusIcon::RedCross, {"error 159"}, false, 127},
@@ -200,7 +146,8 @@ TEST(ConnectTest, ConnectAgainAfterFailureOpensOnlyOneHandle) {
     ConnectFixture f(World([](SimConfig& w) { w.dongles.resize(2); }));
     f.Connect();
     f.Connect();
-    EXPECT_EQ(f.kit->OpenHandleCount(), 1) << "a repeated Connect leaked a handle";
+    // Neither Connect keeps a dongle it refused: its claim would keep a line from it.
+    EXPECT_EQ(f.kit->OpenHandleCount(), 0) << "a Connect kept a dongle it did not use";
     EXPECT_EQ(f.view.Errors(), (std::vector<std::string>{"error 161", "error 161"}));
 }
 

@@ -19,11 +19,14 @@ TEST(DemoOptionsTest, GoodOptionsShapeTheWorld) {
     };
     const std::vector<Case> cases = {
         {{}, [](DemoOptions&) {}},
-        {{"--dongles", "2"}, [](DemoOptions& o) { o.world.dongles.resize(2); }},
+        {{"--dongles", "2"}, [](DemoOptions& o) { o.world.dongles = {{ProductIdA, L"PD0000042"}, {ProductIdA, L"PD0000043"}}; }},
+        {{"--dongles", "3", "--serial", "X"}, [](DemoOptions& o) { o.world.dongles = {{ProductIdA, L"X"}, {ProductIdA, L"X2"}, {ProductIdA, L"X3"}}; }},
+        {{"--dongles", "2", "--serial", "L099"}, [](DemoOptions& o) { o.world.dongles = {{ProductIdA, L"L099"}, {ProductIdA, L"L100"}}; }},
+        {{"--dongles", "2", "--serial", ""}, [](DemoOptions& o) { o.world.dongles = {{ProductIdA, L""}, {ProductIdA, L""}}; }},
         {{"--dongles=0"}, [](DemoOptions& o) { o.world.dongles.clear(); }},
         {{"--product", "E", "--serial", "X-1"}, [](DemoOptions& o) { o.world.dongles = {{ProductIdE, L"X-1"}}; }},
         {{"--dongles", "2", "--product", "C"},
-         [](DemoOptions& o) { o.world.dongles = {{ProductIdC, L"PD0000042"}, {ProductIdC, L"PD0000042"}}; }},
+         [](DemoOptions& o) { o.world.dongles = {{ProductIdC, L"PD0000042"}, {ProductIdC, L"PD0000043"}}; }},
         {{"--bridge", "none"}, [](DemoOptions& o) { o.world.bridgeAddress.reset(); }},
         {{"--bridge", "0x7F"}, [](DemoOptions& o) { o.world.bridgeAddress = 127; }},
         {{"--bridge", "16"}, [](DemoOptions& o) { o.world.bridgeAddress = 16; }},

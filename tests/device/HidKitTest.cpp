@@ -6,6 +6,9 @@
 #include <thread>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <tuple>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +17,12 @@
 
 #include "device/ProductIds.h"
 #include "device/kits/hid/HidKit.h"
+#ifndef _WIN32
+#include <unistd.h>
+
+#include "device/kits/hid/HidapiLibrary.h"
+#endif
+#include "support/TempDir.h"
 
 namespace pendrel {
 namespace {
@@ -34,10 +43,14 @@ public:
     std::deque<Failure> readFailures;    // the next reads fail like this, one each, before any succeeds
     std::vector<std::string> writtenTo;  // path of every write
     int* closes = nullptr;               // counts closes, and outlives the fake
+    std::set<std::string> forbidden;     // paths this user may not open
+    int openCalls = 0;
+    std::optional<std::string> missingLibrary;
 
     std::vector<HidInterfaceInfo> Enumerate(std::uint16_t) override { return attached; }
     HidInterfaceHandle Open(const std::string& path) override {
-        if (unopenable.contains(path)) return nullptr;
+        ++openCalls;
+        if (unopenable.contains(path) || forbidden.contains(path)) return nullptr;
         opened.insert(path);
         return new std::string(path);
     }
@@ -64,6 +77,9 @@ public:
         delete static_cast<std::string*>(device);
     }
 
+    bool MayOpen(const std::string& path) override { return !forbidden.contains(path); }
+    std::optional<std::string> MissingLibrary() override { return missingLibrary; }
+
 private:
     static const std::string& PathOf(HidInterfaceHandle device) { return *static_cast<std::string*>(device); }
     bool Attached(const std::string& path) const {
@@ -77,10 +93,10 @@ HidInterfaceInfo Interface(std::string path, std::uint16_t productId, int number
 }
 
 struct HidFixture {
-    HidFixture() {
+    explicit HidFixture(ClaimSpace claims = ClaimSpace::None()) {
         auto owned = std::make_unique<FakeHidApi>();
         api = owned.get();
-        kit = std::make_unique<HidKit>(std::move(owned));
+        kit = std::make_unique<HidKit>(std::move(owned), std::move(claims));
     }
     FakeHidApi* api;
     std::unique_ptr<HidKit> kit;
@@ -252,11 +268,107 @@ TEST(HidKitTest, KitClosesWhatIsStillOpenWhenDestroyed) {
     api->attached = {Interface("/e0", ProductIdE, 0), Interface("/e1", ProductIdE, 1)};
     api->closes = &closes;
     {
-        HidKit kit(std::move(api));
+        HidKit kit(std::move(api), ClaimSpace::None());
         ASSERT_NE(kit.DongleOpen(), nullptr);
     }
     EXPECT_EQ(closes, 2) << "interfaces of an open dongle were left open";
 }
+
+// Why an open gives no dongle, and which dongle a serial number chooses. Two dongles of their own
+// serials, S1 and S2, each of two interfaces.
+TEST(HidKitTest, OpenSaysWhyItGivesNoDongle) {
+    struct Case {
+        std::string what;
+        std::optional<std::string> serial;
+        std::function<void(FakeHidApi&)> setUp;
+        std::string heldKey;  // a claim another program holds
+        OpenProblem problem;
+        std::string subject;
+        std::set<std::string> opened;  // interfaces open afterwards
+    };
+    const std::vector<Case> cases = {
+        {"first", std::nullopt, [](FakeHidApi&) {}, "", OpenProblem::None, "", {"/s1-0", "/s1-1"}},
+        {"chosen", "S2", [](FakeHidApi&) {}, "", OpenProblem::None, "", {"/s2-0", "/s2-1"}},
+        {"not attached", "S3", [](FakeHidApi&) {}, "", OpenProblem::NotAttached, "S3", {}},
+        {"held by another program", std::nullopt, [](FakeHidApi&) {}, "dongle-serial-S1", OpenProblem::InUse, "", {}},
+        {"the other one held", "S2", [](FakeHidApi&) {}, "dongle-serial-S1", OpenProblem::None, "", {"/s2-0", "/s2-1"}},
+        {"no permission", std::nullopt, [](FakeHidApi& api) { api.forbidden = {"/s1-0", "/s1-1"}; }, "",
+         OpenProblem::NoPermission, "/s1-0", {}},
+        {"fails for another reason", std::nullopt, [](FakeHidApi& api) { api.unopenable = {"/s1-0"}; }, "",
+         OpenProblem::NoDongle, "", {}},
+        {"library missing", std::nullopt,
+         [](FakeHidApi& api) {
+             api.attached.clear();
+             api.missingLibrary = "libhidapi-hidraw.so.0";
+         },
+         "", OpenProblem::LibraryMissing, "libhidapi-hidraw.so.0", {}},
+        {"nothing attached", std::nullopt, [](FakeHidApi& api) { api.attached.clear(); }, "", OpenProblem::NoDongle, "", {}},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        const ClaimSpace space = ClaimSpace::At(dir.path().string());
+        HidFixture hid(space);
+        hid.api->attached = {Interface("/s1-0", ProductIdE, 0, L"S1"), Interface("/s1-1", ProductIdE, 1, L"S1"),
+                             Interface("/s2-0", ProductIdE, 0, L"S2"), Interface("/s2-1", ProductIdE, 1, L"S2")};
+        c.setUp(*hid.api);
+        const ClaimAttempt other = c.heldKey.empty() ? ClaimAttempt{} : TakeClaim(space, c.heldKey);
+        const DongleOpening opening = hid.kit->OpenDongle(c.serial);
+        EXPECT_EQ(opening.problem, c.problem) << c.what;
+        EXPECT_EQ(opening.subject, c.subject) << c.what;
+        EXPECT_EQ(opening.handle != nullptr, c.problem == OpenProblem::None) << c.what;
+        EXPECT_EQ(hid.api->opened, c.opened) << c.what << ": interfaces open";
+        if (c.problem == OpenProblem::InUse) EXPECT_EQ(hid.api->openCalls, 0) << c.what << ": a held dongle was opened";
+        if (opening.handle != nullptr && c.serial) {
+            wchar_t serial[kSerialBufferLength] = {};
+            hid.kit->DongleSerial(opening.handle, serial);
+            EXPECT_EQ(std::wstring(serial), L"S2") << c.what;
+        }
+    }
+}
+
+TEST(HidKitTest, ListsEveryDongleWithAccessAndHolder) {
+    test::TempDir dir;
+    const ClaimSpace space = ClaimSpace::At(dir.path().string());
+    HidFixture hid(space);
+    hid.api->attached = {Interface("/s1-0", ProductIdA, 0, L"S1"), Interface("/s2-0", ProductIdD, 0, L"S2"),
+                         Interface("/s2-1", ProductIdD, 1, L"S2"), Interface("/s3-0", ProductIdA, 0, L"S3")};
+    hid.api->forbidden = {"/s3-0"};
+    const ClaimAttempt other = TakeClaim(space, "dongle-serial-S2");
+    ASSERT_NE(hid.kit->OpenDongle("S1").handle, nullptr);
+    const auto listed = hid.kit->AttachedDongles();
+    ASSERT_EQ(listed.size(), 3u);
+    const std::tuple<std::string, std::uint16_t, std::string, bool, bool, bool> expected[] = {
+        {"S1", ProductIdA, "/s1-0", true, true, false},
+        {"S2", ProductIdD, "/s2-0", true, false, true},
+        {"S3", ProductIdA, "/s3-0", false, false, false},
+    };
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const auto& d = listed[i];
+        EXPECT_EQ(std::tie(d.serial, d.productId, d.device, d.mayOpen, d.heldHere, d.inUse), expected[i]) << i;
+    }
+}
+
+#ifndef _WIN32
+// hidapi is opened at the first Connect; when it cannot be, the open names it.
+TEST(HidKitTest, AMissingHidapiIsNamed) {
+    HidKit kit(std::make_unique<HidapiLibrary>("libpendrel-absent-hidapi.so.0"), ClaimSpace::None());
+    const DongleOpening opening = kit.OpenDongle(std::nullopt);
+    EXPECT_EQ(opening.problem, OpenProblem::LibraryMissing);
+    EXPECT_EQ(opening.subject, "libpendrel-absent-hidapi.so.0");
+}
+
+TEST(HidKitTest, ADeviceNodeWithoutPermissionIsNotOpenable) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may open every device node";
+    test::TempDir dir;
+    const auto node = dir.path() / "hidraw9";
+    std::ofstream(node) << "";
+    std::filesystem::permissions(node, std::filesystem::perms::owner_read);
+    HidapiLibrary library;
+    EXPECT_FALSE(library.MayOpen(node.string()));
+    std::filesystem::permissions(node, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(library.MayOpen(node.string()));
+}
+#endif
 
 // The udev rule must let a user open every model the program knows, and no other.
 TEST(UdevRuleTest, ListsExactlyTheKnownIds) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/LanguageFrame.h"
+#include "device/DongleClaim.h"
 #include "device/ProductIds.h"
 #include "win32/kit/KitChoice.h"
 #include "win32/kit/UsbGateKit.h"
@@ -169,7 +170,7 @@ TEST(UsbGateBinding, ASerialNumberWrittenPastItsTenCharactersIsCutToNine)
     const fs::path faulty = PENDREL_HANGING_USBGATE;
     HMODULE library = ::LoadLibraryExW(faulty.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     ASSERT_NE(library, nullptr) << "cannot load " << faulty;
-    auto bound = BindUsbGateKit(library, faulty);
+    auto bound = BindUsbGateKit(library, faulty, ClaimSpace::None());
     const auto kit = KitOf(bound);
     ASSERT_NE(kit, nullptr);
     wchar_t serial[kSerialBufferLength + 1];
@@ -215,7 +216,7 @@ TEST(UsbGateBinding, OurSimulatedLibraryDrivesTheBridge)
     const fs::path sim = PENDREL_SIM_USBGATE;
     HMODULE library = ::LoadLibraryExW(sim.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     ASSERT_NE(library, nullptr) << "cannot load " << sim;
-    auto bound = BindUsbGateKit(library, sim);
+    auto bound = BindUsbGateKit(library, sim, ClaimSpace::None());
     const auto kit = KitOf(bound);
     ASSERT_NE(kit, nullptr) << "our usbgate.dll lacks an ordinal";
 
@@ -238,6 +239,39 @@ TEST(UsbGateBinding, OurSimulatedLibraryDrivesTheBridge)
     EXPECT_EQ(reply[0], 0x02);
     EXPECT_EQ(reply[1], 1) << "the bridge at 0x30 did not answer";
     kit->DongleClose(handle);
+}
+
+// The library cannot be asked which dongle it will open: the kit claims the dongle once it has,
+// by its serial number, and closes it again when another program holds it. It cannot choose one.
+TEST(UsbGateBinding, ADongleThatAnotherProgramHoldsIsClosedAgain)
+{
+    const fs::path sim = PENDREL_SIM_USBGATE;
+    test::TempDir dir;
+    const ClaimSpace space = ClaimSpace::At(dir.path().string());
+    const auto bind = [&] {
+        HMODULE library = ::LoadLibraryExW(sim.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        auto bound = BindUsbGateKit(library, sim, space);
+        return KitOf(bound);
+    };
+    const auto first = bind(), second = bind();
+    ASSERT_TRUE(first && second);
+    const DongleOpening held = first->OpenDongle(std::nullopt);
+    ASSERT_NE(held.handle, nullptr);
+    wchar_t serial[kSerialBufferLength] = {};
+    first->DongleSerial(held.handle, serial);
+    ASSERT_NE(serial[0], L'\0');
+
+    const DongleOpening refused = second->OpenDongle(std::nullopt);
+    EXPECT_EQ(refused.handle, nullptr);
+    EXPECT_EQ(refused.problem, OpenProblem::InUse);
+    EXPECT_EQ(second->DongleOpen(), nullptr) << "DongleOpen itself must be turned away too";
+    EXPECT_EQ(second->OpenDongle(std::string("PD0000043")).problem, OpenProblem::CannotChoose);
+    EXPECT_FALSE(second->CanChooseDongle());
+
+    first->DongleClose(held.handle);
+    const DongleOpening taken = second->OpenDongle(std::nullopt);
+    EXPECT_NE(taken.handle, nullptr) << "the claim outlived the close";
+    second->DongleClose(taken.handle);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <span>
 
 #include "app/lang/LanguageLibrary.h"
+#include "device/ClaimBook.h"
 #include "device/ImageExports.h"
 #include "win32/usbgate/UsbGateAbi.h"
 
@@ -28,12 +30,32 @@ public:
         ug::SetTimeoutFn setTimeout;
     };
 
-    UsbGateKit(HMODULE library, Calls calls) : library_(library), calls_(calls) {}
+    UsbGateKit(HMODULE library, Calls calls, ClaimSpace claims)
+        : library_(library), calls_(calls), claims_(std::move(claims))
+    {
+    }
     ~UsbGateKit() override { ::FreeLibrary(library_); }
     UsbGateKit(const UsbGateKit&) = delete;
     UsbGateKit& operator=(const UsbGateKit&) = delete;
 
-    DongleHandle DongleOpen() override { return calls_.open(); }
+    DongleHandle DongleOpen() override { return OpenDongle(std::nullopt).handle; }
+    DongleOpening OpenDongle(const std::optional<std::string>& serial) override
+    {
+        if (serial) return {nullptr, OpenProblem::CannotChoose, {}};  // it opens the dongle it finds
+        DongleHandle handle = calls_.open();
+        if (handle == nullptr) return {nullptr, OpenProblem::NoDongle, {}};
+        // The library cannot be asked which dongle it will open, so the claim is taken once it
+        // has: on its serial number, before any report goes to it.
+        std::array<wchar_t, kSerialBufferLength> number{};
+        DongleSerial(handle, number.data());
+        ClaimBook::Claimed claimed = claims_.Take(DongleKey("dongle", number.data(), "usbgate"));
+        if (!claimed.claim) {
+            calls_.close(handle);
+            return {nullptr, claimed.problem, std::move(claimed.error)};
+        }
+        held_[handle] = std::move(claimed.claim);
+        return {handle, OpenProblem::None, {}};
+    }
     void DongleSetTimeout(DongleHandle handle, std::uint32_t milliseconds) override
     {
         calls_.setTimeout(handle, milliseconds);
@@ -57,13 +79,19 @@ public:
     {
         return calls_.read(handle, pipe, buffer, length);
     }
-    void DongleClose(DongleHandle handle) override { calls_.close(handle); }
+    void DongleClose(DongleHandle handle) override
+    {
+        calls_.close(handle);
+        held_.erase(handle);
+    }
 
 private:
     static constexpr std::size_t kSerialRoom = 256;
 
     HMODULE library_;
     Calls calls_;
+    ClaimBook claims_;
+    std::map<DongleHandle, std::shared_ptr<DongleClaim>> held_;  // the claim of each open handle
 };
 
 // The kit's ordinals have gaps, and Windows does not promise that GetProcAddress refuses a number
@@ -133,7 +161,8 @@ bool IsForeignLibrary(const std::filesystem::path& file)
 
 }  // namespace
 
-std::variant<std::unique_ptr<DongleKit>, UsbGateError> BindUsbGateKit(HMODULE library, const std::filesystem::path& file)
+std::variant<std::unique_ptr<DongleKit>, UsbGateError> BindUsbGateKit(HMODULE library, const std::filesystem::path& file,
+                                                                     ClaimSpace claims)
 {
     UsbGateKit::Calls calls{};
     int missing = 0;
@@ -151,7 +180,7 @@ std::variant<std::unique_ptr<DongleKit>, UsbGateError> BindUsbGateKit(HMODULE li
         ::FreeLibrary(library);
         return UsbGateError{UsbGateError::Kind::MissingOrdinal, missing, 0, file};
     }
-    return std::make_unique<UsbGateKit>(library, calls);
+    return std::make_unique<UsbGateKit>(library, calls, std::move(claims));
 }
 
 std::vector<std::filesystem::path> UsbGateFolders()
@@ -163,7 +192,8 @@ std::vector<std::filesystem::path> UsbGateFolders()
     return folders;
 }
 
-std::variant<std::unique_ptr<DongleKit>, UsbGateError> LoadUsbGateKit(const std::vector<std::filesystem::path>& folders)
+std::variant<std::unique_ptr<DongleKit>, UsbGateError> LoadUsbGateKit(const std::vector<std::filesystem::path>& folders,
+                                                                     ClaimSpace claims)
 {
     for (const std::filesystem::path& folder : folders) {
         const std::filesystem::path file = folder / ug::kLibraryName;
@@ -182,7 +212,7 @@ std::variant<std::unique_ptr<DongleKit>, UsbGateError> LoadUsbGateKit(const std:
                                                      : UsbGateError::Kind::NotLoadable;
             return UsbGateError{kind, 0, code, file};
         }
-        return BindUsbGateKit(library, file);
+        return BindUsbGateKit(library, file, std::move(claims));
     }
     const std::filesystem::path first = folders.empty() ? GetModuleDirectory() : folders.front();
     return UsbGateError{UsbGateError::Kind::Missing, 0, ERROR_FILE_NOT_FOUND, first};

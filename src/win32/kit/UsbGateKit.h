@@ -12,6 +12,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include "device/DongleClaim.h"
 #include "device/DongleKit.h"
 
 namespace pendrel::win32 {
@@ -28,17 +29,18 @@ struct UsbGateError {
 [[nodiscard]] std::vector<std::filesystem::path> UsbGateFolders();
 
 // Loads usbgate.dll from the first of `folders` that holds an entry of that name, and binds its
-// eight ordinals. Missing only when none of them holds one: a file that is there but cannot be
+// eight ordinals; the kit claims each dongle it opens in `claims`. Missing only when none of them holds one: a file that is there but cannot be
 // used (not a library, another architecture, a library it needs is missing, an ordinal missing)
 // is an error that names it, never taken for an absent one.
 [[nodiscard]] std::variant<std::unique_ptr<DongleKit>, UsbGateError> LoadUsbGateKit(
-    const std::vector<std::filesystem::path>& folders = UsbGateFolders());
+    const std::vector<std::filesystem::path>& folders = UsbGateFolders(),
+    ClaimSpace claims = ClaimSpace::FromEnvironment());
 
 // Binds the eight ordinals of an already loaded library; takes ownership of `library` (it is
 // freed when the kit goes, or at once on an error). `file` names it in an error. An ordinal that
 // its export table does not lead into its code (a gap, data, a forwarder to another library)
 // counts as missing, so such a library is named and nothing in it is called.
-[[nodiscard]] std::variant<std::unique_ptr<DongleKit>, UsbGateError> BindUsbGateKit(HMODULE library,
-                                                                                     const std::filesystem::path& file);
+[[nodiscard]] std::variant<std::unique_ptr<DongleKit>, UsbGateError> BindUsbGateKit(
+    HMODULE library, const std::filesystem::path& file, ClaimSpace claims = ClaimSpace::FromEnvironment());
 
 }  // namespace pendrel::win32

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     // Bytes read, 0 when nothing came within `milliseconds`, -1 on failure.
     virtual int ReadTimeout(HidInterfaceHandle device, std::uint8_t* data, std::size_t length, int milliseconds) = 0;
     virtual void Close(HidInterfaceHandle device) = 0;
+    // False when this user may not open the interface at `path` (its permissions keep us out).
+    virtual bool MayOpen(const std::string& /*path*/) { return true; }
+    // The library that reaches the devices, when it cannot be loaded; nullopt when it is there.
+    virtual std::optional<std::string> MissingLibrary() { return std::nullopt; }
 };
 
 }  // namespace pendrel

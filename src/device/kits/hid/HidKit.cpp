@@ -5,10 +5,19 @@
 #include <climits>
 
 #include "device/ProductIds.h"
+#include "device/SerialText.h"
 
 namespace pendrel {
 
-HidKit::HidKit(std::unique_ptr<HidApi> api) : api_(std::move(api)) {}
+namespace {
+
+std::string Utf8Serial(const std::wstring& serial) { return SerialToUtf8(serial.data(), serial.size()); }
+
+std::string KeyOf(const HidInterfaceInfo& info) { return DongleKey("dongle", info.serial, info.path); }
+
+}  // namespace
+
+HidKit::HidKit(std::unique_ptr<HidApi> api, ClaimSpace claims) : api_(std::move(api)), claims_(std::move(claims)) {}
 
 HidKit::~HidKit() {
     for (auto& dongle : open_) CloseAll(*dongle);
@@ -27,12 +36,25 @@ int HidKit::DongleCount() {
     return static_cast<int>(std::ranges::count(found, 0, &HidInterfaceInfo::interfaceNumber));
 }
 
-DongleHandle HidKit::DongleOpen() {
-    const auto found = DongleInterfaces();
-    const auto first = std::ranges::find(found, 0, &HidInterfaceInfo::interfaceNumber);
-    if (first == found.end()) return nullptr;
+DongleHandle HidKit::DongleOpen() { return OpenDongle(std::nullopt).handle; }
 
+DongleOpening HidKit::OpenDongle(const std::optional<std::string>& serial) {
+    const auto found = DongleInterfaces();
+    if (found.empty()) {
+        if (auto library = api_->MissingLibrary()) return {nullptr, OpenProblem::LibraryMissing, std::move(*library)};
+    }
+    const auto first = std::ranges::find_if(found, [&](const HidInterfaceInfo& info) {
+        return info.interfaceNumber == 0 && (!serial || Utf8Serial(info.serial) == *serial);
+    });
+    if (first == found.end()) {
+        if (serial) return {nullptr, OpenProblem::NotAttached, *serial};
+        return {nullptr, OpenProblem::NoDongle, {}};
+    }
+
+    ClaimBook::Claimed claimed = claims_.Take(KeyOf(*first));
+    if (!claimed.claim) return {nullptr, claimed.problem, std::move(claimed.error)};
     auto dongle = std::make_unique<Dongle>();
+    dongle->claim = std::move(claimed.claim);
     dongle->productId = first->productId;
     dongle->serial = first->serial;
     for (const auto& info : found) {
@@ -43,10 +65,22 @@ DongleHandle HidKit::DongleOpen() {
     }
     if (!dongle->pipes.contains(1)) {  // without pipe 1 the dongle cannot be used at all
         CloseAll(*dongle);
-        return nullptr;
+        if (!api_->MayOpen(first->path)) return {nullptr, OpenProblem::NoPermission, first->path};
+        return {nullptr, OpenProblem::NoDongle, {}};
     }
     open_.push_back(std::move(dongle));
-    return open_.back().get();
+    return {open_.back().get(), OpenProblem::None, {}};
+}
+
+std::vector<AttachedDongle> HidKit::AttachedDongles() {
+    std::vector<AttachedDongle> attached;
+    for (const auto& info : DongleInterfaces()) {
+        if (info.interfaceNumber != 0) continue;
+        const std::string key = KeyOf(info);
+        attached.push_back({Utf8Serial(info.serial), info.productId, info.path, api_->MayOpen(info.path),
+                            claims_.HeldHere(key), claims_.HeldElsewhere(key)});
+    }
+    return attached;
 }
 
 HidKit::Dongle* HidKit::Find(DongleHandle handle) const {

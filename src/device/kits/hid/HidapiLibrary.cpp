@@ -1,6 +1,9 @@
 #include "device/kits/hid/HidapiLibrary.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <hidapi.h>
 
 #include "device/kits/hid/HidKit.h"
@@ -23,8 +26,6 @@ struct HidapiLibrary::Functions {
 
 namespace {
 
-constexpr const char* kHidapiSoname = "libhidapi-hidraw.so.0";
-
 hid_device* Device(HidInterfaceHandle handle) { return static_cast<hid_device*>(handle); }
 
 template <typename Function>
@@ -34,10 +35,10 @@ bool Bind(void* library, const char* name, Function& function)
     return function != nullptr;
 }
 
-std::unique_ptr<HidapiLibrary::Functions> LoadHidapi()
+std::unique_ptr<HidapiLibrary::Functions> LoadHidapi(const std::string& soname)
 {
     auto f = std::make_unique<HidapiLibrary::Functions>();
-    f->library = dlopen(kHidapiSoname, RTLD_NOW | RTLD_LOCAL);
+    f->library = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!f->library) return nullptr;
     const bool bound = Bind(f->library, "hid_init", f->init) && Bind(f->library, "hid_exit", f->exit) &&
                        Bind(f->library, "hid_enumerate", f->enumerate) &&
@@ -53,7 +54,7 @@ std::unique_ptr<HidapiLibrary::Functions> LoadHidapi()
 
 }  // namespace
 
-HidapiLibrary::HidapiLibrary() = default;
+HidapiLibrary::HidapiLibrary(std::string soname) : soname_(std::move(soname)) {}
 
 HidapiLibrary::~HidapiLibrary() {
     // Devices are closed by then; the library stays mapped until the process ends, as a linked
@@ -62,7 +63,7 @@ HidapiLibrary::~HidapiLibrary() {
 }
 
 const HidapiLibrary::Functions* HidapiLibrary::Loaded() {
-    std::call_once(loadOnce_, [this] { functions_ = LoadHidapi(); });
+    std::call_once(loadOnce_, [this] { functions_ = LoadHidapi(soname_); });
     return functions_.get();
 }
 
@@ -97,6 +98,18 @@ int HidapiLibrary::ReadTimeout(HidInterfaceHandle device, std::uint8_t* data, st
 
 void HidapiLibrary::Close(HidInterfaceHandle device) { functions_->close(Device(device)); }
 
-std::unique_ptr<DongleKit> MakeHidKit() { return std::make_unique<HidKit>(std::make_unique<HidapiLibrary>()); }
+bool HidapiLibrary::MayOpen(const std::string& path) {
+    // hidapi opens the device node for reading and writing; only its permissions count here.
+    return path.empty() || ::access(path.c_str(), R_OK | W_OK) == 0 || (errno != EACCES && errno != EPERM);
+}
+
+std::optional<std::string> HidapiLibrary::MissingLibrary() {
+    if (Loaded() != nullptr) return std::nullopt;
+    return soname_;
+}
+
+std::unique_ptr<DongleKit> MakeHidKit(ClaimSpace claims) {
+    return std::make_unique<HidKit>(std::make_unique<HidapiLibrary>(), std::move(claims));
+}
 
 }  // namespace pendrel

@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
+#include "device/DongleClaim.h"
 #include "device/DongleKit.h"
 #include "device/kits/hid/HidApi.h"
 
@@ -13,7 +15,8 @@ namespace pendrel {
 
 class HidapiLibrary final : public HidApi {
 public:
-    HidapiLibrary();
+    // `soname`: the library to load; a test gives one that is not there.
+    explicit HidapiLibrary(std::string soname = kHidapiSoname);
     ~HidapiLibrary() override;
     HidapiLibrary(const HidapiLibrary&) = delete;
     HidapiLibrary& operator=(const HidapiLibrary&) = delete;
@@ -23,6 +26,10 @@ public:
     int Write(HidInterfaceHandle device, const std::uint8_t* data, std::size_t length) override;
     int ReadTimeout(HidInterfaceHandle device, std::uint8_t* data, std::size_t length, int milliseconds) override;
     void Close(HidInterfaceHandle device) override;
+    bool MayOpen(const std::string& path) override;
+    std::optional<std::string> MissingLibrary() override;
+
+    static constexpr const char* kHidapiSoname = "libhidapi-hidraw.so.0";
 
     struct Functions;
 
@@ -31,11 +38,12 @@ private:
     // and then every call finds and opens nothing.
     const Functions* Loaded();
 
+    std::string soname_;
     std::once_flag loadOnce_;
     std::unique_ptr<Functions> functions_;
 };
 
-// The kit that pendrel-programmer binds at start: HidKit on hidapi.
-[[nodiscard]] std::unique_ptr<DongleKit> MakeHidKit();
+// The kit that pendrel-programmer binds at start: HidKit on hidapi, claiming in `claims`.
+[[nodiscard]] std::unique_ptr<DongleKit> MakeHidKit(ClaimSpace claims = ClaimSpace::FromEnvironment());
 
 }  // namespace pendrel

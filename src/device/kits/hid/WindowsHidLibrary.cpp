@@ -150,9 +150,9 @@ void WindowsHidLibrary::Close(HidInterfaceHandle handle)
     delete device;
 }
 
-std::unique_ptr<DongleKit> MakeWindowsHidKit()
+std::unique_ptr<DongleKit> MakeWindowsHidKit(ClaimSpace claims)
 {
-    return std::make_unique<HidKit>(std::make_unique<WindowsHidLibrary>());
+    return std::make_unique<HidKit>(std::make_unique<WindowsHidLibrary>(), std::move(claims));
 }
 
 }  // namespace pendrel

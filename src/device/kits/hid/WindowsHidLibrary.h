@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "device/DongleClaim.h"
 #include "device/DongleKit.h"
 #include "device/kits/hid/HidApi.h"
 
@@ -19,6 +20,6 @@ public:
 };
 
 // The kit the Windows program falls back to when no usbgate.dll is there: HidKit on hid.dll.
-[[nodiscard]] std::unique_ptr<DongleKit> MakeWindowsHidKit();
+[[nodiscard]] std::unique_ptr<DongleKit> MakeWindowsHidKit(ClaimSpace claims = ClaimSpace::FromEnvironment());
 
 }  // namespace pendrel

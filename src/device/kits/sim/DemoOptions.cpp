@@ -63,6 +63,26 @@ std::optional<std::wstring> ParseSerial(std::string_view text) {
     return serial;
 }
 
+// The serial number of dongle `index` (0 for the first): the first has `first`; the others count
+// up from it in its trailing digits (PD0000042, PD0000043, …), or get a number appended when it
+// ends in none. Nullopt when that does not fit the 9 characters a kit gives.
+std::optional<std::wstring> NumberedSerial(const std::wstring& first, std::size_t index) {
+    if (index == 0 || first.empty()) return first;
+    std::size_t digits = 0;
+    const auto isDigit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+    while (digits < first.size() && isDigit(first[first.size() - 1 - digits])) ++digits;
+    const std::wstring stem = first.substr(0, first.size() - digits);
+    std::wstring number;
+    if (digits == 0) {
+        number = std::to_wstring(index + 1);
+    } else {
+        number = std::to_wstring(std::stoull(first.substr(stem.size())) + index);
+        if (number.size() < digits) number.insert(0, digits - number.size(), L'0');
+    }
+    if (stem.size() + number.size() > kSerialBufferLength - 1) return std::nullopt;
+    return stem + number;
+}
+
 // "BLOCK[:corrupts][:stays=N]" units separated by commas.
 std::optional<std::vector<SimLineUnit>> ParseLine(std::string_view text) {
     std::vector<SimLineUnit> line;
@@ -195,7 +215,8 @@ std::string DemoHelpText() {
            "Runs Pendrel Programmer on a simulated USB dongle and bridge.\n"
            "\n"
            "Options:\n"
-           "  --dongles N         dongles attached, 0 to 8 (default 1)\n"
+           "  --dongles N         dongles attached, 0 to 8 (default 1); their serial numbers count up\n"
+           "                        from the first (PD0000042, PD0000043, ...)\n"
            "  --product MODEL     dongle model: A, B, C, D or E (default A)\n"
            "  --serial TEXT       dongle serial number, at most 9 characters (default PD0000042)\n"
            "  --bridge ADDR|none  7-bit I2C address of the bridge (default 0x20), or no bridge\n"
@@ -250,7 +271,17 @@ std::variant<DemoOptions, DemoHelp, DemoError> ParseDemoOptions(std::span<const 
         return DemoError{"--device: the bridge already answers at that address"};
     }
     if (!world.line.empty() && !world.bridgeAddress) return DemoError{"--line: the line needs a bridge address"};
-    world.dongles.assign(static_cast<std::size_t>(parsed.dongles), parsed.dongle);
+    world.dongles.clear();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(parsed.dongles); ++i) {
+        SimDongleSpec dongle = parsed.dongle;
+        const auto serial = NumberedSerial(parsed.dongle.serial, i);
+        if (!serial) {
+            return DemoError{"--dongles " + std::to_string(parsed.dongles) +
+                             ": their serial numbers, counting up from the first, do not fit 9 characters"};
+        }
+        dongle.serial = *serial;
+        world.dongles.push_back(dongle);
+    }
     return parsed.options;
 }
 

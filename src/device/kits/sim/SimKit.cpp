@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device/I2cReports.h"
+#include "device/SerialText.h"
 
 namespace pendrel {
 
@@ -18,11 +19,12 @@ struct SimKit::Dongle {
 
 struct SimKit::Handle {
     Dongle* dongle = nullptr;
+    std::shared_ptr<DongleClaim> claim;
     std::chrono::milliseconds timeout = kDefaultReadTimeout;
 };
 
 SimKit::SimKit(SimConfig config, std::unique_ptr<SimClock> clock, std::ostream* traceSink)
-    : config_(std::move(config)), clock_(std::move(clock)), trace_(traceSink) {
+    : config_(std::move(config)), clock_(std::move(clock)), trace_(traceSink), claims_(config_.claims) {
     for (const auto& spec : config_.dongles) {
         dongles_.push_back(std::make_unique<Dongle>(Dongle{
             spec, SimBus(config_.bridgeAddress, config_.block, config_.devices, config_.faults.bridgeCorrupts,
@@ -50,10 +52,40 @@ const SimBus* SimKit::Bus(std::size_t index) const {
     return index < dongles_.size() ? &dongles_[index]->bus : nullptr;
 }
 
-DongleHandle SimKit::DongleOpen() {
-    if (dongles_.empty() || !Attached()) return nullptr;
-    handles_.push_back(std::make_unique<Handle>(Handle{dongles_.front().get()}));
-    return handles_.back().get();
+DongleHandle SimKit::DongleOpen() { return OpenDongle(std::nullopt).handle; }
+
+std::string SimKit::KeyOf(std::size_t index) const {
+    return DongleKey("sim", dongles_[index]->spec.serial, "#" + std::to_string(index));
+}
+
+DongleOpening SimKit::OpenDongle(const std::optional<std::string>& serial) {
+    std::size_t index = 0;
+    if (serial) {
+        while (index < dongles_.size() && SerialToUtf8(dongles_[index]->spec.serial.data(),
+                                                       dongles_[index]->spec.serial.size()) != *serial) {
+            ++index;
+        }
+    }
+    if (index >= dongles_.size() || !Attached()) {
+        if (serial) return {nullptr, OpenProblem::NotAttached, *serial};
+        return {nullptr, OpenProblem::NoDongle, {}};
+    }
+    ClaimBook::Claimed claimed = claims_.Take(KeyOf(index));
+    if (!claimed.claim) return {nullptr, claimed.problem, std::move(claimed.error)};
+    handles_.push_back(std::make_unique<Handle>(Handle{dongles_[index].get(), std::move(claimed.claim)}));
+    return {handles_.back().get(), OpenProblem::None, {}};
+}
+
+std::vector<AttachedDongle> SimKit::AttachedDongles() {
+    std::vector<AttachedDongle> attached;
+    if (!Attached()) return attached;
+    for (std::size_t i = 0; i < dongles_.size(); ++i) {
+        const SimDongleSpec& spec = dongles_[i]->spec;
+        const std::string key = KeyOf(i);
+        attached.push_back({SerialToUtf8(spec.serial.data(), spec.serial.size()), spec.productId, {}, true,
+                            claims_.HeldHere(key), claims_.HeldElsewhere(key)});
+    }
+    return attached;
 }
 
 void SimKit::DongleSetTimeout(DongleHandle handle, std::uint32_t milliseconds) {

@@ -4,9 +4,13 @@
 //
 // Dongles
 //   - The kit holds the dongles of its SimConfig, of any product id and serial; it knows every one
-//     of them, so DongleCount counts them all and DongleOpen opens the first still attached.
+//     of them, so DongleCount counts them all and DongleOpen opens the first still attached;
+//     OpenDongle also the one with a given serial number.
 //     Every DongleOpen gives a new handle; a handle the kit did not give, or one already closed,
 //     is treated like nullptr.
+//   - An open claims the dongle in SimConfig::claims, keyed on its serial number ("sim-serial-…",
+//     so that no real dongle meets it), as a real kit claims its dongle; one that another program
+//     holds is not opened.
 //   - A dongle takes reports only on its model's pipe (I2cReportPipe) and only of its model's
 //     report length (I2cReportSize); any other write returns 0. A model of length 0 takes nothing.
 //   - A read before DongleSetTimeout waits at most kDefaultReadTimeout.
@@ -52,6 +56,7 @@
 #include <ostream>
 #include <vector>
 
+#include "device/ClaimBook.h"
 #include "device/DongleKit.h"
 #include "device/kits/sim/SimBus.h"
 #include "device/kits/sim/SimClock.h"
@@ -75,6 +80,9 @@ public:
     int DongleWrite(DongleHandle handle, int pipe, const std::uint8_t* report, int length) override;
     int DongleRead(DongleHandle handle, int pipe, std::uint8_t* buffer, int length) override;
     void DongleClose(DongleHandle handle) override;
+    DongleOpening OpenDongle(const std::optional<std::string>& serial) override;
+    bool CanChooseDongle() const override { return true; }
+    std::vector<AttachedDongle> AttachedDongles() override;
 
     // For tests and the demo.
     [[nodiscard]] const SimTrace& Trace() const { return trace_; }
@@ -91,12 +99,14 @@ private:
 
     [[nodiscard]] Handle* Find(DongleHandle handle) const;
     [[nodiscard]] bool Attached() const;
+    [[nodiscard]] std::string KeyOf(std::size_t index) const;
     void CountTransfer();
     void TakeReport(Dongle& dongle, const std::uint8_t* report, int length);
 
     SimConfig config_;
     std::unique_ptr<SimClock> clock_;
     SimTrace trace_;
+    ClaimBook claims_;
     std::vector<std::unique_ptr<Dongle>> dongles_;
     std::vector<std::unique_ptr<Handle>> handles_;
     int transfers_ = 0;

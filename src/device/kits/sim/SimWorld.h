@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "device/DongleClaim.h"
 #include "device/ProductIds.h"
 
 namespace pendrel {
@@ -57,6 +58,9 @@ struct SimConfig {
     // empty. After the last unit the address stays empty.
     std::vector<SimLineUnit> line;
     int lineGap = 3;
+    // Where its dongles are claimed, keyed "sim-" and their serial numbers. None for a world used
+    // in one process only; the programs give theirs, so that two of them meet over a dongle.
+    ClaimSpace claims = ClaimSpace::None();
 };
 
 }  // namespace pendrel
