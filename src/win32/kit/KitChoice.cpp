@@ -16,7 +16,7 @@ KitChoice ChooseDongleKit(const std::function<std::unique_ptr<DongleKit>()>& hid
 
 KitChoice ChooseDongleKit()
 {
-    return ChooseDongleKit(&MakeWindowsHidKit);
+    return ChooseDongleKit([] { return MakeWindowsHidKit(); });
 }
 
 }  // namespace pendrel::win32
