@@ -17,33 +17,29 @@
 #include "device/kits/sim/SimKit.h"
 #include "panels/ControlIds.h"
 #include "qt/MainDialogView.h"
+#include "support/ForwardingKit.h"
 
 namespace pendrel {
 namespace {
 
 // The sim kit, whose dongle can stop answering at any moment: every read then waits out the
 // 1000 ms time-out that Connect set, as a stalled dongle does.
-class StallingKit : public DongleKit {
+class StallingKit : public test::ForwardingKit {
 public:
-    explicit StallingKit(SimConfig world) : sim_(std::move(world), std::make_unique<SleepingSimClock>()) {}
+    explicit StallingKit(SimConfig world)
+        : StallingKit(std::make_unique<SimKit>(std::move(world), std::make_unique<SleepingSimClock>())) {}
     std::atomic<bool> stalled{false};
 
-    DongleHandle DongleOpen() override { return sim_.DongleOpen(); }
-    void DongleSetTimeout(DongleHandle h, std::uint32_t ms) override { sim_.DongleSetTimeout(h, ms); }
-    int DongleCount() override { return sim_.DongleCount(); }
-    void DongleSerial(DongleHandle h, wchar_t* buffer) override { sim_.DongleSerial(h, buffer); }
-    std::uint16_t DongleProductId(DongleHandle h) override { return sim_.DongleProductId(h); }
-    int DongleWrite(DongleHandle h, int pipe, const std::uint8_t* r, int n) override { return sim_.DongleWrite(h, pipe, r, n); }
     int DongleRead(DongleHandle h, int pipe, std::uint8_t* b, int n) override
     {
-        if (!stalled) return sim_.DongleRead(h, pipe, b, n);
+        if (!stalled) return ForwardingKit::DongleRead(h, pipe, b, n);
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         return 0;
     }
-    void DongleClose(DongleHandle h) override { sim_.DongleClose(h); }
 
 private:
-    SimKit sim_;
+    explicit StallingKit(std::unique_ptr<SimKit> sim) : ForwardingKit(*sim), sim_(std::move(sim)) {}
+    std::unique_ptr<SimKit> sim_;
 };
 
 struct Figures {

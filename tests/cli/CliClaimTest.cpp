@@ -17,6 +17,7 @@
 #endif
 #include "device/DongleClaim.h"
 #include "support/FileText.h"
+#include "support/ForwardingKit.h"
 
 namespace pendrel::test {
 namespace {
@@ -92,20 +93,9 @@ TEST(CliClaims, JsonOfScanListsEveryDongleWithWhoHoldsIt)
 }
 
 // A kit of the eight operations only, as the kit library is: it opens the one dongle it finds.
-class OneDongleKit final : public DongleKit {
+class OneDongleKit final : public ForwardingKit {
 public:
-    explicit OneDongleKit(SimKit& sim) : sim_(sim) {}
-    DongleHandle DongleOpen() override { return sim_.DongleOpen(); }
-    void DongleSetTimeout(DongleHandle h, std::uint32_t ms) override { sim_.DongleSetTimeout(h, ms); }
-    int DongleCount() override { return sim_.DongleCount(); }
-    void DongleSerial(DongleHandle h, wchar_t* buffer) override { sim_.DongleSerial(h, buffer); }
-    std::uint16_t DongleProductId(DongleHandle h) override { return sim_.DongleProductId(h); }
-    int DongleWrite(DongleHandle h, int pipe, const std::uint8_t* r, int n) override { return sim_.DongleWrite(h, pipe, r, n); }
-    int DongleRead(DongleHandle h, int pipe, std::uint8_t* b, int n) override { return sim_.DongleRead(h, pipe, b, n); }
-    void DongleClose(DongleHandle h) override { sim_.DongleClose(h); }
-
-private:
-    SimKit& sim_;
+    using ForwardingKit::ForwardingKit;
 };
 
 TEST(CliClaims, AKitThatOpensOneDongleOnlyRefusesAChoice)

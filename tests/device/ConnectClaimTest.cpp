@@ -6,6 +6,7 @@
 #include "device/Connect.h"
 #include "device/RecordingView.h"
 #include "device/kits/sim/SimKit.h"
+#include "support/ForwardingKit.h"
 #include "support/TempDir.h"
 
 namespace pendrel {
@@ -122,19 +123,12 @@ TEST(ConnectClaimTest, AChosenDongleIsUsedAmongSeveral) {
 }
 
 // Looks at the claim at the moment of each open, then opens as the sim kit does.
-class ProbingKit final : public DongleKit {
+class ProbingKit final : public test::ForwardingKit {
 public:
-    ProbingKit(SimKit& sim, ClaimSpace space) : sim_(sim), space_(std::move(space)) {}
+    ProbingKit(SimKit& sim, ClaimSpace space) : ForwardingKit(sim), sim_(sim), space_(std::move(space)) {}
     std::vector<ClaimAttempt::Outcome> seen;  // the claim's state when each open began
 
     DongleHandle DongleOpen() override { return OpenDongle(std::nullopt).handle; }
-    void DongleSetTimeout(DongleHandle h, std::uint32_t ms) override { sim_.DongleSetTimeout(h, ms); }
-    int DongleCount() override { return sim_.DongleCount(); }
-    void DongleSerial(DongleHandle h, wchar_t* buffer) override { sim_.DongleSerial(h, buffer); }
-    std::uint16_t DongleProductId(DongleHandle h) override { return sim_.DongleProductId(h); }
-    int DongleWrite(DongleHandle h, int pipe, const std::uint8_t* r, int n) override { return sim_.DongleWrite(h, pipe, r, n); }
-    int DongleRead(DongleHandle h, int pipe, std::uint8_t* b, int n) override { return sim_.DongleRead(h, pipe, b, n); }
-    void DongleClose(DongleHandle h) override { sim_.DongleClose(h); }
     DongleOpening OpenDongle(const std::optional<std::string>& serial) override {
         seen.push_back(TakeClaim(space_, "sim-serial-PD0000042").outcome);  // another program trying
         return sim_.OpenDongle(serial);

@@ -15,6 +15,7 @@
 
 #include "device/kits/sim/SimKit.h"
 #include "gui/GuiFixture.h"
+#include "support/ForwardingKit.h"
 #include "panels/ControlIds.h"
 
 namespace pendrel::test {
@@ -27,27 +28,22 @@ public:
 };
 
 // The sim kit with its opens counted; the dialog calls it from the transfer thread.
-class CountingKit : public DongleKit {
+class CountingKit : public ForwardingKit {
 public:
-    CountingKit(SimConfig world, std::unique_ptr<SimClock> clock) : sim_(std::move(world), std::move(clock)) {}
+    CountingKit(SimConfig world, std::unique_ptr<SimClock> clock)
+        : CountingKit(std::make_unique<SimKit>(std::move(world), std::move(clock))) {}
     std::atomic<int> opens{0};
-    int OpenHandleCount() const { return sim_.OpenHandleCount(); }
+    int OpenHandleCount() const { return sim_->OpenHandleCount(); }
 
     DongleHandle DongleOpen() override
     {
         ++opens;
-        return sim_.DongleOpen();
+        return ForwardingKit::DongleOpen();
     }
-    void DongleSetTimeout(DongleHandle h, std::uint32_t ms) override { sim_.DongleSetTimeout(h, ms); }
-    int DongleCount() override { return sim_.DongleCount(); }
-    void DongleSerial(DongleHandle h, wchar_t* buffer) override { sim_.DongleSerial(h, buffer); }
-    std::uint16_t DongleProductId(DongleHandle h) override { return sim_.DongleProductId(h); }
-    int DongleWrite(DongleHandle h, int pipe, const std::uint8_t* r, int n) override { return sim_.DongleWrite(h, pipe, r, n); }
-    int DongleRead(DongleHandle h, int pipe, std::uint8_t* b, int n) override { return sim_.DongleRead(h, pipe, b, n); }
-    void DongleClose(DongleHandle h) override { sim_.DongleClose(h); }
 
 private:
-    SimKit sim_;
+    explicit CountingKit(std::unique_ptr<SimKit> sim) : ForwardingKit(*sim), sim_(std::move(sim)) {}
+    std::unique_ptr<SimKit> sim_;
 };
 
 // A dongle whose read hangs once `Hang` is called during it: the call the user gave up on stays
