@@ -74,7 +74,9 @@ TEST(CliClaims, ADongleThatAnotherProgramHoldsIsLeftAlone)
         }
         const CliRun run = cli.Run(args);
         EXPECT_EQ(run.status, c.status) << line;
-        if (c.out != "*") EXPECT_EQ(run.out, c.out) << line;
+        if (c.out != "*") {
+            EXPECT_EQ(run.out, c.out) << line;
+        }
         EXPECT_EQ(run.err, c.err) << line;
     }
 }

@@ -317,7 +317,9 @@ TEST(HidKitTest, OpenSaysWhyItGivesNoDongle) {
         EXPECT_EQ(opening.subject, c.subject) << c.what;
         EXPECT_EQ(opening.handle != nullptr, c.problem == OpenProblem::None) << c.what;
         EXPECT_EQ(hid.api->opened, c.opened) << c.what << ": interfaces open";
-        if (c.problem == OpenProblem::InUse) EXPECT_EQ(hid.api->openCalls, 0) << c.what << ": a held dongle was opened";
+        if (c.problem == OpenProblem::InUse) {
+            EXPECT_EQ(hid.api->openCalls, 0) << c.what << ": a held dongle was opened";
+        }
         if (opening.handle != nullptr && c.serial) {
             wchar_t serial[kSerialBufferLength] = {};
             hid.kit->DongleSerial(opening.handle, serial);
