@@ -18,6 +18,7 @@
 #include "device/ProductIds.h"
 #include "device/kits/hid/HidKit.h"
 #ifndef _WIN32
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "device/kits/hid/HidapiLibrary.h"
@@ -359,16 +360,33 @@ TEST(HidKitTest, AMissingHidapiIsNamed) {
     EXPECT_EQ(opening.subject, "libpendrel-absent-hidapi.so.0");
 }
 
+// Root may open every node: as root the check runs in a child that has become nobody, so that
+// CI, which runs as root, tests it too.
+bool MayOpenAsAUser(const std::filesystem::path& node) {
+    if (geteuid() != 0) return HidapiLibrary().MayOpen(node.string());
+    const pid_t child = fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+        _exit(HidapiLibrary().MayOpen(node.string()) ? 1 : 0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 2)
+        ADD_FAILURE() << "the check as another user did not run";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
 TEST(HidKitTest, ADeviceNodeWithoutPermissionIsNotOpenable) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may open every device node";
+    using std::filesystem::perms;
     test::TempDir dir;
+    std::filesystem::permissions(dir.path(), perms::owner_all | perms::group_exec | perms::others_exec);
     const auto node = dir.path() / "hidraw9";
     std::ofstream(node) << "";
-    std::filesystem::permissions(node, std::filesystem::perms::owner_read);
-    HidapiLibrary library;
-    EXPECT_FALSE(library.MayOpen(node.string()));
-    std::filesystem::permissions(node, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    EXPECT_TRUE(library.MayOpen(node.string()));
+    std::filesystem::permissions(node, perms::owner_read | perms::group_read | perms::others_read);
+    EXPECT_FALSE(MayOpenAsAUser(node)) << "a node this user may only read was taken as openable";
+    std::filesystem::permissions(node, perms::owner_read | perms::owner_write | perms::group_read | perms::group_write |
+                                           perms::others_read | perms::others_write);
+    EXPECT_TRUE(MayOpenAsAUser(node)) << "a node this user may read and write was taken as closed";
 }
 #endif
 
