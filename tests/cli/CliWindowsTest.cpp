@@ -44,6 +44,25 @@ std::string Narrow(const std::wstring& text)
     return utf8;
 }
 
+// Starts pendrel-cli.exe (`exe`) with `arguments` (each quoted) in `folder`, standard output and
+// error to `output`, with claims of its own, which tests side by side and a program the user has
+// open never meet.
+bool StartCli(const std::vector<std::wstring>& arguments, const fs::path& folder, HANDLE output, DWORD flags,
+              const fs::path& exe, PROCESS_INFORMATION& process)
+{
+    std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
+    for (const std::wstring& argument : arguments) commandLine += L" \"" + argument + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    ::SetEnvironmentVariableW(L"PENDREL_CLAIM_SPACE", (folder / L"claims").c_str());
+    return ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr, folder.c_str(),
+                            &startup, &process) != 0;
+}
+
 class CliProcess {
 public:
     // Starts pendrel-cli.exe with `arguments` (each quoted) in `folder`, standard output and
@@ -55,18 +74,7 @@ public:
         HANDLE write = nullptr;
         if (!::CreatePipe(&read_, &write, &inherit, 0)) return;
         ::SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
-        std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
-        for (const std::wstring& argument : arguments) commandLine += L" \"" + argument + L"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = write;
-        startup.hStdError = write;
-        // Claims of its own, which tests side by side and a program the user has open never meet.
-        ::SetEnvironmentVariableW(L"PENDREL_CLAIM_SPACE", (folder / L"claims").c_str());
-        started_ = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags,
-                                    nullptr, folder.c_str(), &startup, &process_) != 0;
+        started_ = StartCli(arguments, folder, write, flags, exe, process_);
         ::CloseHandle(write);
     }
     ~CliProcess()
@@ -140,17 +148,8 @@ OnConsole RunOnConsole(const std::vector<std::wstring>& arguments, const fs::pat
                                          &inherit, OPEN_EXISTING, 0, nullptr);
     const COORD size{200, 300};
     ::SetConsoleScreenBufferSize(console, size);
-    std::wstring commandLine = L"\"" + CliExe().wstring() + L"\"";
-    for (const std::wstring& argument : arguments) commandLine += L" \"" + argument + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = console;
-    startup.hStdError = console;
     PROCESS_INFORMATION process{};
-    if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
-                         &process)) {
+    if (StartCli(arguments, folder, console, 0, CliExe(), process)) {
         if (::WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0) ::TerminateProcess(process.hProcess, 99);
         ::GetExitCodeProcess(process.hProcess, &result.status);
         ::CloseHandle(process.hThread);
