@@ -56,7 +56,7 @@ TEST(CliCommands, EachCommandPrintsItsOutputAndExitStatus)
         {{"frobnicate"}, 2, "", "pendrel-cli: unknown command frobnicate (try 'pendrel-cli --help')\n"},
         {{sim, "--fault", "melts", "scan"}, 2, "",
          "pendrel-cli: --simulate --fault melts: unknown fault; expected write-fails, write-short, no-reply, reply-short, "
-         "bad-count, bridge-corrupts, stalls, no-serial or unplug-after=N (try 'pendrel-cli --help')\n"},
+         "bad-count, bridge-corrupts, stalls, no-serial, unplug-after=N or bounce=N (try 'pendrel-cli --help')\n"},
         {{"write", "CFG", "--block", "340A4584"}, 2, "", "pendrel-cli: write takes a FILE.cfg or --block HEX (try 'pendrel-cli --help')\n"},
         {{"write", "CFG", "--repeat"}, 2, "", "pendrel-cli: --repeat needs --log LOG.csv (try 'pendrel-cli --help')\n"},
         {{"read", "--address", "0"}, 2, "",

@@ -33,11 +33,12 @@ TEST(DemoOptionsTest, GoodOptionsShapeTheWorld) {
         {{"--device", "0x10", "--device=1"}, [](DemoOptions& o) { o.world.devices = {0x10, 1}; }},
         {{"--block", "3a0a45FF"}, [](DemoOptions& o) { o.world.block = {0x3A, 0x0A, 0x45, 0xFF}; }},
         {{"--latency", "1"}, [](DemoOptions& o) { o.world.latency = 1ms; }},
-        {{"--fault", "stalls", "--fault", "no-serial", "--fault=unplug-after=40"},
+        {{"--fault", "stalls", "--fault", "no-serial", "--fault=unplug-after=40", "--fault", "bounce=0x10"},
          [](DemoOptions& o) {
              o.world.faults.stalls = true;
              o.world.faults.noSerial = true;
              o.world.faults.unplugAfter = 40;
+             o.world.faults.bounceAfter = 16;
          }},
         {{"--fault", "write-fails", "--fault", "write-short", "--fault", "no-reply", "--fault", "reply-short",
           "--fault", "bad-count", "--fault", "bridge-corrupts"},
@@ -48,7 +49,7 @@ TEST(DemoOptionsTest, GoodOptionsShapeTheWorld) {
         {{"--trace", "-"}, [](DemoOptions& o) { o.tracePath = "-"; }},
         {{"--line", "3A0A45FF:corrupts:stays=4,01FF0000", "--line-gap", "5"},
          [](DemoOptions& o) {
-             o.world.line = {{{0x3A, 0x0A, 0x45, 0xFF}, true, 4}, {{0x01, 0xFF, 0x00, 0x00}, false, 6}};
+             o.world.line = {{{0x3A, 0x0A, 0x45, 0xFF}, true, 4}, {{0x01, 0xFF, 0x00, 0x00}, false, 10}};
              o.world.lineGap = 5;
          }},
     };
@@ -103,6 +104,7 @@ TEST(DemoOptionsTest, BadOptionsGiveAClearError) {
         {{"--latency", "10001"}, "--latency 10001"},
         {{"--fault", "melts"}, "--fault melts: unknown fault"},
         {{"--fault", "unplug-after="}, "--fault unplug-after=: unknown fault"},
+        {{"--fault", "bounce=-1"}, "--fault bounce=-1: unknown fault"},
         {{"--trace="}, "--trace : expected a file name"},
         {{"--line", "3A0A45"}, "--line 3A0A45: expected units"},
         {{"--line", "3A0A45FF:melts"}, "--line 3A0A45FF:melts"},

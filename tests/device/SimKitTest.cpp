@@ -215,5 +215,32 @@ TEST(SimKitTest, LineUnitsComeAndGoByTheTransactionsTheySee) {
     EXPECT_FALSE(probe());
 }
 
+// A bounce: the bridge misses one acknowledge, at the first transaction after N that finds it
+// there, and only that one; on a line, the gap between units does not count as the bounce.
+TEST(SimKitTest, ABouncingBridgeMissesOneAcknowledge) {
+    struct Case {
+        std::string what;
+        SimConfig config;
+        std::vector<bool> answers;
+    };
+    SimConfig one;
+    one.faults.bounceAfter = 2;
+    SimConfig line;
+    line.line = {{{0x01, 0xFF, 0x00, 0x00}, false, 2}, {{0x11, 0x22, 0x33, 0x44}, false, 3}};
+    line.lineGap = 1;
+    line.faults.bounceAfter = 2;
+    const std::vector<Case> cases = {
+        {"one bridge", one, {true, true, false, true, true}},
+        {"a line: the empty gap is no bounce, the next unit's first probe is", line,
+         {true, true, false, false, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        SimFixture sim(c.config);
+        std::vector<bool> answers;
+        for (std::size_t i = 0; i < c.answers.size(); ++i) answers.push_back(I2cProbe(*sim.kit, sim.handle, 0x20));
+        EXPECT_EQ(answers, c.answers) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace pendrel

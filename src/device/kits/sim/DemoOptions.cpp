@@ -114,11 +114,13 @@ std::optional<std::vector<SimLineUnit>> ParseLine(std::string_view text) {
 }
 
 bool ApplyFault(std::string_view name, SimFaults& faults) {
-    constexpr std::string_view kUnplug = "unplug-after=";
-    if (name.starts_with(kUnplug)) {
-        const auto n = ParseNumber(name.substr(kUnplug.size()), 0, kMaxUnplugAfter);
+    const std::pair<std::string_view, std::optional<int> SimFaults::*> counted[] = {
+        {"unplug-after=", &SimFaults::unplugAfter}, {"bounce=", &SimFaults::bounceAfter}};
+    for (const auto& [prefix, member] : counted) {
+        if (!name.starts_with(prefix)) continue;
+        const auto n = ParseNumber(name.substr(prefix.size()), 0, kMaxUnplugAfter);
         if (!n) return false;
-        faults.unplugAfter = *n;
+        faults.*member = *n;
         return true;
     }
     const std::pair<std::string_view, bool SimFaults::*> flags[] = {
@@ -183,7 +185,7 @@ std::optional<std::string> Apply(std::string_view name, std::string_view value, 
     } else if (name == "--fault") {
         if (!ApplyFault(value, world.faults)) {
             return bad("unknown fault; expected write-fails, write-short, no-reply, reply-short, bad-count, "
-                       "bridge-corrupts, stalls, no-serial or unplug-after=N");
+                       "bridge-corrupts, stalls, no-serial, unplug-after=N or bounce=N");
         }
     } else if (name == "--line") {
         const auto line = ParseLine(value);
@@ -226,11 +228,12 @@ std::string DemoHelpText() {
            "  --fault NAME        inject a fault; may be repeated:\n"
            "                        write-fails, write-short, no-reply, reply-short, bad-count,\n"
            "                        bridge-corrupts, stalls (every read waits its full time-out),\n"
-           "                        no-serial, unplug-after=N (the dongle vanishes after N transfers)\n"
+           "                        no-serial, unplug-after=N (the dongle vanishes after N transfers),\n"
+           "                        bounce=N (the bridge misses one acknowledge after N transactions)\n"
            "  --line UNITS        a production line at the bridge's address: units BLOCK[:corrupts][:stays=N],\n"
            "                        separated by commas, one after another; each is taken away after\n"
-           "                        answering N transactions (default 6: after its verify and one probe)\n"
-           "  --line-gap N        transactions that find the address empty before the next unit (default 3)\n"
+           "                        answering N transactions (default 10: after its verify and one probe)\n"
+           "  --line-gap N        transactions that find the address empty before the next unit (default 7)\n"
            "  --trace FILE|-      write every report as a hex line to FILE (- for standard output)\n"
            "  --help              show this text and exit\n"
            "  --version           show the version and exit\n"

@@ -7,9 +7,10 @@
 namespace pendrel {
 
 SimBus::SimBus(std::optional<std::uint8_t> bridgeAddress, const std::array<std::uint8_t, 4>& block,
-               std::vector<std::uint8_t> devices, bool bridgeCorrupts, std::vector<SimLineUnit> line, int lineGap)
+               std::vector<std::uint8_t> devices, bool bridgeCorrupts, std::vector<SimLineUnit> line, int lineGap,
+               std::optional<int> bounceAfter)
     : bridgeAddress_(bridgeAddress), devices_(std::move(devices)), corrupts_(bridgeCorrupts), line_(std::move(line)),
-      lineGap_(lineGap) {
+      lineGap_(lineGap), bounceAfter_(bounceAfter) {
     std::copy(block.begin(), block.end(), registers_.begin() + kBridgeBlockRegister);
     if (!line_.empty()) Arrive(line_.front());
 }
@@ -26,14 +27,22 @@ void SimBus::Arrive(const SimLineUnit& unit) {
 void SimBus::Address(std::uint8_t address) {
     if (addressed_.size() == kKeptAddresses) addressed_.pop_front();
     addressed_.push_back(address);
-    if (line_.empty() || bridgeAddress_ != address) return;
-    if (unitPresent_ && lineCount_ >= line_[lineIndex_].staysFor) {
-        unitPresent_ = false;  // taken away: this transaction already finds the address empty
-        ++lineIndex_;
-        lineCount_ = 0;
+    bouncing_ = false;
+    if (bridgeAddress_ != address) return;
+    if (!line_.empty()) {
+        if (unitPresent_ && lineCount_ >= line_[lineIndex_].staysFor) {
+            unitPresent_ = false;  // taken away: this transaction already finds the address empty
+            ++lineIndex_;
+            lineCount_ = 0;
+        }
+        if (!unitPresent_ && lineIndex_ < line_.size() && lineCount_ >= lineGap_) Arrive(line_[lineIndex_]);
+        ++lineCount_;
     }
-    if (!unitPresent_ && lineIndex_ < line_.size() && lineCount_ >= lineGap_) Arrive(line_[lineIndex_]);
-    ++lineCount_;
+    if (bounceAfter_ && !bounced_ && bridgeTransactions_ >= *bounceAfter_ && IsBridge(address)) {
+        bouncing_ = true;
+        bounced_ = true;
+    }
+    ++bridgeTransactions_;
 }
 
 bool SimBus::IsDevice(std::uint8_t address) const {

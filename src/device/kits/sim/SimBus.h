@@ -13,6 +13,10 @@
 // With a production line (SimLineUnit), the bridge's address holds the line's units in turn, each
 // with fresh registers; every transaction to that address counts towards a unit's stay or the gap
 // before the next one.
+//
+// With `bounceAfter` N, the bridge's contact bounces once: the first transaction to its address,
+// after the first N, that finds a bridge there gets no acknowledge, as when a pogo pin lifts for
+// a moment.
 
 #include <array>
 #include <cstdint>
@@ -29,7 +33,7 @@ class SimBus {
 public:
     SimBus(std::optional<std::uint8_t> bridgeAddress, const std::array<std::uint8_t, 4>& block,
            std::vector<std::uint8_t> devices, bool bridgeCorrupts, std::vector<SimLineUnit> line = {},
-           int lineGap = 0);
+           int lineGap = 0, std::optional<int> bounceAfter = std::nullopt);
 
     // An I2C write of `data` to `address`. Returns the bytes acknowledged, the address byte
     // included; 0 when no device answers.
@@ -53,7 +57,7 @@ public:
 private:
     [[nodiscard]] bool IsBridge(std::uint8_t address) const
     {
-        return bridgeAddress_ == address && (line_.empty() || unitPresent_);
+        return bridgeAddress_ == address && (line_.empty() || unitPresent_) && !bouncing_;
     }
     void Address(std::uint8_t address);
     void Arrive(const SimLineUnit& unit);
@@ -70,6 +74,10 @@ private:
     std::size_t lineIndex_ = 0;  // the unit present, or the next to come
     bool unitPresent_ = false;
     int lineCount_ = 0;          // transactions the present unit answered, or found the address empty
+    std::optional<int> bounceAfter_;
+    int bridgeTransactions_ = 0;  // to the bridge's address, towards the bounce
+    bool bouncing_ = false;       // the transaction in work finds the contact lifted
+    bool bounced_ = false;
 };
 
 }  // namespace pendrel

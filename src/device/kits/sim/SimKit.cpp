@@ -28,7 +28,7 @@ SimKit::SimKit(SimConfig config, std::unique_ptr<SimClock> clock, std::ostream* 
     for (const auto& spec : config_.dongles) {
         dongles_.push_back(std::make_unique<Dongle>(Dongle{
             spec, SimBus(config_.bridgeAddress, config_.block, config_.devices, config_.faults.bridgeCorrupts,
-                         config_.line, config_.lineGap),
+                         config_.line, config_.lineGap, config_.faults.bounceAfter),
             false, {}}));
     }
 }

@@ -45,6 +45,8 @@
 //   no-serial        DongleSerial leaves an empty text.
 //   unplug-after=N   after N transfers (DongleWrite and DongleRead calls on any dongle), every
 //                    dongle is unplugged: transfers fail, DongleCount gives 0, DongleOpen nullptr.
+//   bounce=N         the bridge misses one acknowledge, at the first transaction to its address
+//                    after N that finds it there (SimBus.h).
 //
 // Record: every report both ways goes to the trace sink if given; Trace() (SimTrace.h) keeps the
 // latest ones in memory, so the kit keeps bounded memory however long it runs.

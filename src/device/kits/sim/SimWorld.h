@@ -29,19 +29,21 @@ struct SimFaults {
     bool stalls = false;          // every DongleRead waits its full time-out and returns 0
     bool noSerial = false;        // DongleSerial leaves an empty text
     std::optional<int> unplugAfter;  // the dongles vanish after this many transfers
+    std::optional<int> bounceAfter;  // the bridge misses one acknowledge after this many transactions
 
     bool operator==(const SimFaults&) const = default;
 };
 
 // One unit of a simulated production line: a bridge that comes onto the bus at the bridge's
 // address, holds `block`, and is taken away after it has answered `staysFor` transactions
-// (probes, pointer writes, block writes and reads). A unit programmed and verified by Connect,
-// a read, a write with read-back and one probe takes 6, so the default takes it away at the
-// next probe after its verify; 4 takes it away in the middle of a write, after the block.
+// (probes, pointer writes, block writes and reads). A production line takes a unit with
+// Connect's probe and four more while it makes sure the unit answers steadily, then reads,
+// writes and reads back (5): 10 in all, so the default takes it away at the next probe after
+// its verify; 8 takes it away in the middle of a write, after the block.
 struct SimLineUnit {
     std::array<std::uint8_t, 4> block{};
     bool corrupts = false;  // this unit stores a block write's last byte with bit 0 flipped
-    int staysFor = 6;
+    int staysFor = 10;
 
     bool operator==(const SimLineUnit&) const = default;
 };
@@ -55,9 +57,10 @@ struct SimConfig {
     SimFaults faults;
     // When not empty, the bridge's address holds these units one after another instead of the one
     // bridge: the first at start, each next one once `lineGap` transactions found the address
-    // empty. After the last unit the address stays empty.
+    // empty. After the last unit the address stays empty. The default gap outlasts the five
+    // probes with which a line makes sure that a unit is gone, and two of its looks for the next.
     std::vector<SimLineUnit> line;
-    int lineGap = 3;
+    int lineGap = 7;
     // Where its dongles are claimed, keyed "sim-" and their serial numbers. None for a world used
     // in one process only; the programs give theirs, so that two of them meet over a dongle.
     ClaimSpace claims = ClaimSpace::None();
