@@ -3,7 +3,8 @@
 # on the disk (fsync per bridge): bridges per second of 1, 2, 4 and 8 lines side by side, added
 # up, at 0 ms and at 1 ms per report. Then how long a second program takes to be turned away from
 # a dongle that a running line holds (exit status 6), beside the time the program takes to start
-# and end at all.
+# and end at all. The lines take each unit at once and count it gone at its first silence
+# (--gone-after 0 --steady-for 0): the program's cost is measured, not the settle times.
 # Usage: bench/lines.sh [build dir] [bridges per line] [refused runs]
 set -euo pipefail
 build=${1:-build}
@@ -30,7 +31,7 @@ run_lines() {  # count latency
   for i in $(seq 0 $((count - 1))); do
     "$cli" --simulate --dongles 8 --latency "$latency" --line "$line" --line-gap 1 \
       --dongle "PD00000$((42 + i))" write "$work/unit.cfg" --repeat --log "$work/line-$i.csv" \
-      --count "$units" --poll 0 >/dev/null &
+      --count "$units" --poll 0 --gone-after 0 --steady-for 0 >/dev/null &
     pids+=($!)
   done
   for pid in "${pids[@]}"; do

@@ -1,6 +1,7 @@
 #pragma once
 // What pendrel-cli takes from its surroundings, handed in so the tests run it in-process: its
-// streams, the user's language, where the language libraries are, the real kit, time and Ctrl-C.
+// streams, the user's language, where the language libraries are, the real kit, time, Ctrl-C and
+// the disk's word that a record is stored.
 
 #include <chrono>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/lang/LanguageLibrary.h"
+#include "cli/RecordFile.h"
 #include "device/DongleClaim.h"
 #include "device/DongleKit.h"
 #include "device/kits/sim/DemoOptions.h"
@@ -57,6 +59,8 @@ struct CliEnvironment {
     };
     // The time for a production record, e.g. "2026-12-15T23:59:01Z".
     std::function<std::string()> utcNow = &UtcNowText;
+    // Puts what was written to the production log on the disk (RecordFile.h).
+    DiskSync syncToDisk = &SyncToDisk;
 };
 
 // Runs pendrel-cli with the arguments after the program name; returns the exit status.

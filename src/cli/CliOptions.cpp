@@ -122,7 +122,8 @@ bool Parser::CommandOption(std::string_view name, std::optional<std::string_view
         const auto value = Value(name, inlineValue);
         if (!value) return false;
         options_.log = PathFromUtf8(*value);
-    } else if ((name == "--count" || name == "--poll") && takes({Command::Write})) {
+    } else if ((name == "--count" || name == "--poll" || name == "--gone-after" || name == "--steady-for") &&
+               takes({Command::Write})) {
         const auto value = Value(name, inlineValue);
         if (!value) return false;
         const auto n = ParseNumber(*value, name == "--count" ? 1 : 0, 1000000);
@@ -131,7 +132,9 @@ bool Parser::CommandOption(std::string_view name, std::optional<std::string_view
             return false;
         }
         if (name == "--count") options_.count = *n;
-        else options_.pollMs = *n;
+        else if (name == "--poll") options_.pollMs = *n;
+        else if (name == "--gone-after") options_.goneAfterMs = *n;
+        else options_.steadyForMs = *n;
     } else {
         error_ = {IDS_CLI_UNKNOWN_COMMAND_OPTION, {std::string(name), std::string(CommandName(command))}};
         return false;
@@ -169,7 +172,9 @@ std::optional<CliUsageError> Parser::Check() const
         if (o.file.has_value() == o.block.has_value()) return CliUsageError{IDS_CLI_WRITE_FILE_OR_BLOCK, {}};
         if (o.repeat && !o.file) return CliUsageError{IDS_CLI_REPEAT_NOT_BLOCK, {}};
         if (o.repeat && !o.log) return CliUsageError{IDS_CLI_REPEAT_NEEDS_LOG, {}};
-        if (!o.repeat && (o.log || o.count || o.pollMs != CliOptions{}.pollMs)) return CliUsageError{IDS_CLI_ONLY_WITH_REPEAT, {}};
+        if (!o.repeat && (o.log || o.count || o.pollMs != CliOptions{}.pollMs ||
+                          o.goneAfterMs != CliOptions{}.goneAfterMs || o.steadyForMs != CliOptions{}.steadyForMs))
+            return CliUsageError{IDS_CLI_ONLY_WITH_REPEAT, {}};
         break;
     case Command::Verify:
     case Command::Encode:

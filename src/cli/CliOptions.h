@@ -33,6 +33,13 @@ struct CliOptions {
     std::optional<std::filesystem::path> log;
     std::optional<int> count;  // end after this many bridges
     int pollMs = 250;          // pause between looks at the bus while waiting
+    // A contact that bounces is not a unit that left or came. A bridge is gone once it has been
+    // silent this long: well past the tens of ms a pogo pin bounces, well short of the seconds a
+    // person takes to swap units, and spent while they do it.
+    int goneAfterMs = 500;
+    // A new bridge is taken once it has answered this long, so it is programmed after its
+    // contacts have settled; it adds this much to each unit.
+    int steadyForMs = 100;
 };
 
 // Text to print on standard output, and exit 0: --version, or --help of a command or, without

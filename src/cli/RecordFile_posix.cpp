@@ -1,6 +1,7 @@
 #include "cli/RecordFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +25,15 @@ void SyncFolderOf(const std::filesystem::path& path)
 
 }  // namespace
 
-RecordFile::RecordFile(const std::filesystem::path& path) : path_(path)
+bool SyncToDisk(std::intptr_t handle)
+{
+    while (::fsync(Fd(handle)) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+RecordFile::RecordFile(const std::filesystem::path& path, DiskSync sync) : path_(path), sync_(std::move(sync))
 {
     int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
@@ -35,6 +44,13 @@ RecordFile::RecordFile(const std::filesystem::path& path) : path_(path)
     if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
         ::close(fd);
         fd = -1;
+    }
+    // The lock is on the file itself, before a byte of it is read, and goes with the descriptor.
+    // A file system that keeps no locks does not stop the line: it could not before either.
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        fd = -1;
+        busy_ = true;
     }
     handle_ = fd;
 }
@@ -70,20 +86,17 @@ bool RecordFile::StillAtPath() const
     return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
-bool RecordFile::AppendDurably(std::string_view bytes)
+Appended RecordFile::AppendDurably(std::string_view bytes)
 {
-    if (!ok()) return false;
+    if (!ok()) return Appended::Failed;
     // One write takes a record whole; the loop only finishes one that a full disk cut short.
     while (!bytes.empty()) {
         const ssize_t written = ::write(Fd(handle_), bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
+        if (written <= 0) return Appended::Failed;
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    while (::fsync(Fd(handle_)) != 0) {
-        if (errno != EINTR) return false;
-    }
-    return true;
+    return sync_(handle_) ? Appended::Synced : Appended::Unsynced;
 }
 
 }  // namespace pendrel::cli

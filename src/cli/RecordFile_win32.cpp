@@ -43,12 +43,21 @@ std::optional<FileIdentity> IdentityOf(HANDLE file)
 
 }  // namespace
 
-RecordFile::RecordFile(const std::filesystem::path& path) : path_(path)
+bool SyncToDisk(std::intptr_t handle)
+{
+    return ::FlushFileBuffers(Native(handle)) != 0;
+}
+
+RecordFile::RecordFile(const std::filesystem::path& path, DiskSync sync) : path_(path), sync_(std::move(sync))
 {
     // Others may read the log while the line runs; nobody else may write to it.
     const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    if (file == INVALID_HANDLE_VALUE) {
+        // Another writer has it open: another line, or a program that does not share it.
+        busy_ = ::GetLastError() == ERROR_SHARING_VIOLATION;
+        return;
+    }
     if (::GetFileType(file) != FILE_TYPE_DISK) {
         ::CloseHandle(file);
         return;
@@ -103,9 +112,9 @@ bool RecordFile::StillAtPath() const
     return open && atPath && *open == *atPath;
 }
 
-bool RecordFile::AppendDurably(std::string_view bytes)
+Appended RecordFile::AppendDurably(std::string_view bytes)
 {
-    if (!ok()) return false;
+    if (!ok()) return Appended::Failed;
     while (!bytes.empty()) {
         // Both offsets at 0xFFFFFFFF: at the end of the file, wherever that is now.
         OVERLAPPED end{};
@@ -113,10 +122,10 @@ bool RecordFile::AppendDurably(std::string_view bytes)
         end.OffsetHigh = 0xFFFFFFFF;
         DWORD written = 0;
         const DWORD size = bytes.size() > 0x10000000 ? 0x10000000 : static_cast<DWORD>(bytes.size());
-        if (!::WriteFile(Native(handle_), bytes.data(), size, &written, &end) || written == 0) return false;
+        if (!::WriteFile(Native(handle_), bytes.data(), size, &written, &end) || written == 0) return Appended::Failed;
         bytes.remove_prefix(written);
     }
-    return ::FlushFileBuffers(Native(handle_)) != 0;
+    return sync_(handle_) ? Appended::Synced : Appended::Unsynced;
 }
 
 }  // namespace pendrel::cli

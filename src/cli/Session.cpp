@@ -64,7 +64,9 @@ Session::Session(const CliOptions& options, CliEnvironment& environment)
             } else {
                 traceFile_.open(PathFromUtf8(*path), std::ios::out | std::ios::trunc);
                 if (!traceFile_) {
-                    host_.Fail(Text(IDS_CLI_TRACE_UNWRITABLE, {*path}));
+                    JsonObject json;
+                    json.Add("command", CommandName(options.command));
+                    brokenStatus_ = Fail(kExitUsage, Text(IDS_CLI_TRACE_UNWRITABLE, {*path}), std::move(json));
                     return;
                 }
                 trace = &traceFile_;

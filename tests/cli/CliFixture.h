@@ -32,6 +32,7 @@ struct CliFixture {
     ClaimSpace claims = ClaimSpace::None();  // where --simulate claims its dongles
     int sleeps = 0;
     bool terminal = false;  // standard error is a terminal
+    cli::DiskSync syncToDisk = cli::SyncToDisk;  // the disk under the production log
 
     CliRun Run(std::vector<std::string> arguments)
     {
@@ -52,6 +53,7 @@ struct CliFixture {
         env.interrupted = [this] { return interrupted(); };
         env.sleep = [this](std::chrono::milliseconds) { ++sleeps; };
         env.utcNow = [] { return std::string("2026-12-15T12:00:00Z"); };
+        env.syncToDisk = syncToDisk;
         CliRun run;
         run.status = cli::RunCli(arguments, env);
         run.out = out.str();

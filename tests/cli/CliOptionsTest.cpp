@@ -39,6 +39,12 @@ TEST(CliHelp, ProgramAndEveryCommandHaveHelpWithTheExitStatuses)
                                      "5  a transfer", "6  the dongle is in use by another program"})
         EXPECT_NE(program.find(status), std::string::npos) << status;
     EXPECT_EQ(cli.Run({"--version"}).out.rfind("pendrel-cli " PENDREL_VERSION "\n", 0), 0u);
+    cli.moduleDirectory = PENDREL_LANGUAGE_DIR;
+    for (const std::string language : {"en", "de"}) {
+        const std::string write = cli.Run({"--lang", language, "write", "--help"}).out;
+        for (const std::string option : {"--gone-after MS", "--steady-for MS"})
+            EXPECT_NE(write.find("  " + option), std::string::npos) << option << " missing from write --help, " << language;
+    }
 }
 
 TEST(CliHelp, TheManPageNamesEveryCommandOptionAndExitStatus)
@@ -49,7 +55,8 @@ TEST(CliHelp, TheManPageNamesEveryCommandOptionAndExitStatus)
     const std::string text = page.str();
     for (const std::string word : {"scan", "read", "write", "verify", "decode", "encode", "\\-\\-json", "\\-\\-simulate",
                                    "\\-\\-repeat", "\\-\\-log", "\\-\\-address", "\\-\\-save", "\\-\\-block", "\\-\\-lang",
-                                   "\\-\\-verbose", "\\-\\-count", "\\-\\-poll", "\\-\\-dongle"})
+                                   "\\-\\-verbose", "\\-\\-count", "\\-\\-poll", "\\-\\-dongle",
+                                   "\\-\\-gone\\-after", "\\-\\-steady\\-for"})
         EXPECT_NE(text.find(word), std::string::npos) << word << " missing from the man page";
     for (const std::string status : {".B 0", ".B 1", ".B 2", ".B 3", ".B 4", ".B 5", ".B 6"})
         EXPECT_NE(text.find(status), std::string::npos) << "exit status " << status;

@@ -40,7 +40,7 @@ struct LineFixture : CliFixture {
 TEST(CliProduction, EveryBridgeOfTheLineGetsItsRecord)
 {
     LineFixture cli;
-    const CliRun run = cli.Produce("00FF0000,11223344:corrupts,3A0A45FF:stays=4,01FF0000", {"--count", "4"});
+    const CliRun run = cli.Produce("00FF0000,11223344:corrupts,3A0A45FF:stays=8,01FF0000", {"--count", "4"});
     const std::string ok = "Transfer settings successfully";
     const std::string header = "time,dongle,bridge,before,written,verified,message\n";
     const std::string records =
@@ -60,7 +60,7 @@ TEST(CliProduction, ABridgeGoneMidWriteIsATransferFailureAndTheLogAppends)
 {
     LineFixture cli;
     std::ofstream(cli.Path("log.csv"), std::ios::binary) << "time,dongle,bridge,before,written,verified,message\nearlier line\n";
-    const CliRun run = cli.Produce("3A0A45FF:stays=4,00FF0000", {"--count", "2", "--json"});
+    const CliRun run = cli.Produce("3A0A45FF:stays=8,00FF0000", {"--count", "2", "--json"});
     EXPECT_EQ(run.status, 5);
     EXPECT_EQ(ReadFile(cli.Path("log.csv")),
               "time,dongle,bridge,before,written,verified,message\nearlier line\n"
@@ -68,7 +68,9 @@ TEST(CliProduction, ABridgeGoneMidWriteIsATransferFailureAndTheLogAppends)
               "2026-12-15T12:00:00Z,PD0000042,0x20,00FF0000,340A4584,yes,Transfer settings successfully\n");
     EXPECT_EQ(run.out, "{\"command\": \"write\", \"file\": " + cli::JsonString(cli.Path("unit.cfg")) +
                            ", \"block\": \"340A4584\", \"bridges\": 2, \"verified\": 1, \"failed\": 1, \"log\": " +
-                           cli::JsonString(cli.Path("log.csv")) + ", \"ok\": false, \"status\": 5}\n");
+                           cli::JsonString(cli.Path("log.csv")) +
+                           ", \"message\": \"Error when transferring the settings\", \"ok\": false, \"status\": 5}\n")
+        << "the message of the first bridge that failed says why";
 }
 
 TEST(CliProduction, CtrlCEndsAfterTheCurrentBridgeWithItsRecordWritten)

@@ -179,7 +179,7 @@ TEST(CliWindows, GermanTextsShowRightlyOnAConsoleAndGoOutAsUtf8WhenRedirected)
         {{L"--lang", L"de", L"--help"}, 0, L"  5  eine Übertragung ist fehlgeschlagen"},
         {{L"--lang", L"de", L"--help"}, 0, L"  --json              ein JSON-Objekt auf der Standardausgabe, für Skripte"},
         {{L"--lang", L"de", L"write", L"a.cfg", L"--log", L"a.csv"}, 2,
-         L"pendrel-cli: --log, --count und --poll gehören zu --repeat"},
+         L"pendrel-cli: --log, --count, --poll, --gone-after und --steady-for gehören zu --repeat"},
     };
     for (const auto& c : cases) {
         const OnConsole console = RunOnConsole(c.arguments, dir.path());

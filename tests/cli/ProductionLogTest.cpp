@@ -43,19 +43,23 @@ TEST(ProductionLog, FieldsThatASpreadsheetWouldRunStayText)
         << "the message is guarded too";
 }
 
-// The records of `text` as a CSV reader sees them: quoted fields may hold separators, doubled
-// quotes and line breaks.
+// The records of `text` as a CSV reader sees them: a field that starts with a quote may hold
+// separators, doubled quotes and line breaks; a quote inside a field is text.
 std::vector<std::vector<std::string>> CsvRecords(const std::string& text)
 {
     std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
     bool quoted = false;
+    bool fieldStart = true;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        const bool separates = !quoted && (c == ',' || c == '\n');
         if (quoted && c == '"' && i + 1 < text.size() && text[i + 1] == '"') records.back().back() += text[++i];
-        else if (c == '"') quoted = !quoted;
-        else if (!quoted && c == ',') records.back().emplace_back();
-        else if (!quoted && c == '\n') records.emplace_back(1);
+        else if (quoted && c == '"') quoted = false;
+        else if (c == '"' && fieldStart) quoted = true;
+        else if (separates && c == ',') records.back().emplace_back();
+        else if (separates) records.emplace_back(1);
         else records.back().back() += c;
+        fieldStart = separates;
     }
     records.pop_back();  // after the last line end
     return records;
@@ -80,7 +84,10 @@ TEST(ProductionLog, ALineTornByACrashIsMendedBeforeTheFirstNewRecord)
         {"torn in a doubled quote", header + "t,\"P\"\"", header + "t,\"P\"\"\",,,,,torn\n" + record},
         {"torn in the verified field", header + cut + "ye", header + cut + "ye,torn\n" + record},
         {"torn before the message", header + cut + "yes,", header + cut + "yes,torn\n" + record},
-        {"torn in the message", header + cut + "yes,Transfer sett", header + cut + "yes,Transfer sett (torn)\n" + record},
+        {"whole but its line end", header + cut + "yes,Transfer settings successfully",
+         header + cut + "yes,Transfer settings successfully\n" + record},
+        {"a quote inside a field is text", header + cut + "no,12\" panel", header + cut + "no,12\" panel\n" + record},
+        {"a quote inside a field, torn later", header + "t,12\" panel,0x2", header + "t,12\" panel,0x2,,,,torn\n" + record},
         {"torn in a quoted message", header + cut + "no,\"a\nb", header + cut + "no,\"a\nb (torn)\"\n" + record},
         {"a quoted message whole but its line end", header + cut + "no,\"a\nb\"", header + cut + "no,\"a\nb\"\n" + record},
     };
@@ -150,6 +157,34 @@ TEST(ProductionLog, ALogNoLongerAtItsPathTakesNoRecord)
         for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
             EXPECT_EQ(ReadFile(entry.path()).find("second"), std::string::npos) << what << ": " << entry.path();
     }
+}
+
+// Replaced after the check but before the write is done, the old file took the record: the line
+// must not take it for recorded.
+TEST(ProductionLog, ALogReplacedWhileARecordIsWrittenTakesNoRecord)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const fs::path path = dir.path() / "log.csv";
+    bool replace = false;
+    bool replaced = false;
+    cli::ProductionLog log(path, "torn", [&](std::intptr_t handle) {
+        if (replace && !replaced) {
+            std::ofstream(dir.path() / "new.csv", std::ios::binary) << "time\n";
+            std::error_code ec;
+            fs::rename(dir.path() / "new.csv", path, ec);
+            replaced = !ec;
+        }
+        return cli::SyncToDisk(handle);
+    });
+    ASSERT_EQ(log.Append(Record("first")), cli::LogAppend::Written);
+    replace = true;
+    const cli::LogAppend second = log.Append(Record("second"));
+#ifndef _WIN32
+    ASSERT_TRUE(replaced) << "the test could not replace the log";
+#endif
+    // Windows lets nobody rename over a file that the line holds open: the log then stays the log.
+    EXPECT_EQ(second, replaced ? cli::LogAppend::Gone : cli::LogAppend::Written) << "a record in a file that nobody sees";
 }
 
 TEST(ProductionLog, AFolderOrAMissingFolderIsNoLog)
