@@ -12,8 +12,8 @@
 // as they are, id included, so the dongle gets exactly the report the program wrote, of the
 // model's report size (8 or 64 bytes). Going back, the dongle's reply starts with its report id
 // (that of the request), and hidraw gives the reader the whole reply, id first, so byte 1 is the
-// count the transport tests. Without report ids, hidraw would send byte 0 nowhere and the dongle
-// would see one byte less.
+// count the transport tests. Windows' HID functions want the same of the program: buffers of the
+// report's length (id byte included) whose byte 0 is a report id the descriptor declares.
 //
 // On the device side (/dev/hidgN of a configfs HID function whose report_length is the report
 // size): one read returns one output report, report id first; one write must hold one whole input

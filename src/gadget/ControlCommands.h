@@ -8,7 +8,7 @@
 //   state            every held state, one key=value a line:
 //                      bridge=0x20|none  the address the bridge answers at now
 //                      miss_ack=pending|none, stalled=0|1
-//                      reports_in=N, reports_out=N   reports taken and replies sent
+//                      reports_in=N, reports_out=N   reports read from the host and replies sent
 //                      line_unit=I/N|none  units of the production line come so far, of N
 // The other commands answer with the one line of the state that they changed.
 
