@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "device/I2cReports.h"
 #include "device/SerialText.h"
 
 namespace pendrel {
