@@ -12,6 +12,8 @@ run=/run/usbvm
 repo=$(cat "$io/repo")
 gadget=$(cat "$io/gadget")
 firmware_pids=()
+# A line on the guest's console (scripts/usbvm --verbose shows it), with the time since boot.
+mark() { echo "usbvm: $(cut -d' ' -f1 /proc/uptime) s $*" > /dev/console; }
 udevd_pid=
 
 # A failure before the command ran: say what and why on the command's error output.
@@ -42,6 +44,7 @@ else
   echo "usbvm: no systemd-udevd on the host: the udev rule is not in force" >> "$io/stderr"
 fi
 
+mark "udevd started"
 # --- the gadgets -------------------------------------------------------------------------------
 mapfile -t dongles < "$io/dongles"
 mapfile -d '' -t world < "$io/world"
@@ -99,6 +102,7 @@ for spec in "${dongles[@]}"; do
   index=$((index + 1))
 done
 
+mark "gadgets bound, firmware started"
 # --- ready: every firmware serving, every interface a hidraw node ------------------------------
 interfaces_of() { grep -l "^HID_UNIQ=$1\$" /sys/class/hidraw/*/device/uevent 2>/dev/null | wc -l; }
 deadline=$((SECONDS + 60))
@@ -118,9 +122,12 @@ for spec in "${dongles[@]}"; do
 done
 [ -n "$udevd_pid" ] && udevadm settle --timeout=30
 cut -d' ' -f1 /proc/uptime > "$io/ready"
+mark "ready"
 
 # --- the command -------------------------------------------------------------------------------
 mapfile -d '' -t command < "$io/command"
 cd "$(cat "$io/cwd")" 2>/dev/null || cd /
 "${command[@]}" < /dev/null >> "$io/stdout" 2>> "$io/stderr"
-finish $?
+status=$?
+mark "command ended with status $status"
+finish "$status"
