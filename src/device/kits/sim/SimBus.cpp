@@ -26,7 +26,7 @@ void SimBus::Arrive(const SimLineUnit& unit) {
 void SimBus::Address(std::uint8_t address) {
     if (addressed_.size() == kKeptAddresses) addressed_.pop_front();
     addressed_.push_back(address);
-    if (line_.empty() || bridgeAddress_ != address) return;
+    if (line_.empty() || bridgeOut_ || bridgeAddress_ != address) return;
     if (unitPresent_ && lineCount_ >= line_[lineIndex_].staysFor) {
         unitPresent_ = false;  // taken away: this transaction already finds the address empty
         ++lineIndex_;
@@ -40,9 +40,28 @@ bool SimBus::IsDevice(std::uint8_t address) const {
     return std::find(devices_.begin(), devices_.end(), address) != devices_.end();
 }
 
+std::optional<std::uint8_t> SimBus::BridgeAnswering() const {
+    if (bridgeAddress_ && IsBridge(*bridgeAddress_)) return bridgeAddress_;
+    return std::nullopt;
+}
+
+bool SimBus::PutBridgeIn(std::uint8_t address) {
+    if (IsDevice(address)) return false;
+    bridgeAddress_ = address;
+    bridgeOut_ = false;
+    return true;
+}
+
+bool SimBus::BridgeAcknowledges(std::uint8_t address) {
+    if (!IsBridge(address)) return false;
+    if (!missAck_) return true;
+    missAck_ = false;
+    return false;
+}
+
 int SimBus::Write(std::uint8_t address, std::span<const std::uint8_t> data) {
     Address(address);
-    if (IsBridge(address)) {
+    if (BridgeAcknowledges(address)) {
         if (!data.empty()) pointer_ = data[0];
         const auto payload = data.subspan(data.empty() ? 0 : 1);
         for (std::size_t i = 0; i < payload.size(); ++i) {
@@ -58,7 +77,7 @@ int SimBus::Write(std::uint8_t address, std::span<const std::uint8_t> data) {
 
 int SimBus::Read(std::uint8_t address, std::span<std::uint8_t> out) {
     Address(address);
-    if (IsBridge(address)) {
+    if (BridgeAcknowledges(address)) {
         for (auto& byte : out) byte = registers_[pointer_++];
         return static_cast<int>(out.size());
     }

@@ -10,6 +10,11 @@
 //
 // Other devices acknowledge every byte written and read as 0xFF.
 //
+// Held on demand (the gadget firmware's control commands): the bridge can be taken off the bus and
+// put back on, at its address or another, keeping its registers; and it can miss its next
+// acknowledge once: the next transaction that it would answer finds no device, and the one after
+// it is answered again.
+//
 // With a production line (SimLineUnit), the bridge's address holds the line's units in turn, each
 // with fresh registers; every transaction to that address counts towards a unit's stay or the gap
 // before the next one.
@@ -49,12 +54,29 @@ public:
 
     // How many units of the line have come onto the bus so far.
     [[nodiscard]] std::size_t UnitsArrived() const { return lineIndex_ + (unitPresent_ ? 1 : 0); }
+    [[nodiscard]] std::size_t LineUnits() const { return line_.size(); }
+
+    // The address at which the bridge (or the line's present unit) answers now; nullopt when none
+    // does.
+    [[nodiscard]] std::optional<std::uint8_t> BridgeAnswering() const;
+    // The bridge's address, whether it is on the bus or not; nullopt when it never had one.
+    [[nodiscard]] std::optional<std::uint8_t> BridgeAddress() const { return bridgeAddress_; }
+    // Takes the bridge off the bus; while it is off, a line's units neither come nor go.
+    void TakeBridgeOut() { bridgeOut_ = true; }
+    // Puts the bridge back on the bus at `address`. False, and nothing changes, when another
+    // device answers there.
+    [[nodiscard]] bool PutBridgeIn(std::uint8_t address);
+    // The bridge misses its next acknowledge, once.
+    void MissNextAck() { missAck_ = true; }
+    [[nodiscard]] bool MissAckPending() const { return missAck_; }
 
 private:
     [[nodiscard]] bool IsBridge(std::uint8_t address) const
     {
-        return bridgeAddress_ == address && (line_.empty() || unitPresent_);
+        return !bridgeOut_ && bridgeAddress_ == address && (line_.empty() || unitPresent_);
     }
+    // True when the bridge answers at `address`, unless this is the acknowledge it misses.
+    [[nodiscard]] bool BridgeAcknowledges(std::uint8_t address);
     void Address(std::uint8_t address);
     void Arrive(const SimLineUnit& unit);
     [[nodiscard]] bool IsDevice(std::uint8_t address) const;
@@ -70,6 +92,8 @@ private:
     std::size_t lineIndex_ = 0;  // the unit present, or the next to come
     bool unitPresent_ = false;
     int lineCount_ = 0;          // transactions the present unit answered, or found the address empty
+    bool bridgeOut_ = false;
+    bool missAck_ = false;
 };
 
 }  // namespace pendrel

@@ -8,13 +8,10 @@
 namespace pendrel {
 
 struct SimKit::Dongle {
-    SimDongleSpec spec;
-    SimBus bus;
-    bool enabled = false;
+    SimDongle model;
     std::deque<std::vector<std::uint8_t>> replies;
 
-    [[nodiscard]] int Length() const { return static_cast<int>(I2cReportSize(spec.productId)); }
-    [[nodiscard]] int Pipe() const { return I2cReportPipe(spec.productId); }
+    [[nodiscard]] const SimDongleSpec& Spec() const { return model.Spec(); }
 };
 
 struct SimKit::Handle {
@@ -26,10 +23,7 @@ struct SimKit::Handle {
 SimKit::SimKit(SimConfig config, std::unique_ptr<SimClock> clock, std::ostream* traceSink)
     : config_(std::move(config)), clock_(std::move(clock)), trace_(traceSink), claims_(config_.claims) {
     for (const auto& spec : config_.dongles) {
-        dongles_.push_back(std::make_unique<Dongle>(Dongle{
-            spec, SimBus(config_.bridgeAddress, config_.block, config_.devices, config_.faults.bridgeCorrupts,
-                         config_.line, config_.lineGap),
-            false, {}}));
+        dongles_.push_back(std::make_unique<Dongle>(Dongle{SimDongle(spec, config_), {}}));
     }
 }
 
@@ -49,20 +43,20 @@ bool SimKit::Attached() const {
 void SimKit::CountTransfer() { ++transfers_; }
 
 const SimBus* SimKit::Bus(std::size_t index) const {
-    return index < dongles_.size() ? &dongles_[index]->bus : nullptr;
+    return index < dongles_.size() ? &dongles_[index]->model.Bus() : nullptr;
 }
 
 DongleHandle SimKit::DongleOpen() { return OpenDongle(std::nullopt).handle; }
 
 std::string SimKit::KeyOf(std::size_t index) const {
-    return DongleKey("sim", dongles_[index]->spec.serial, "#" + std::to_string(index));
+    return DongleKey("sim", dongles_[index]->Spec().serial, "#" + std::to_string(index));
 }
 
 DongleOpening SimKit::OpenDongle(const std::optional<std::string>& serial) {
     std::size_t index = 0;
     if (serial) {
-        while (index < dongles_.size() && SerialToUtf8(dongles_[index]->spec.serial.data(),
-                                                       dongles_[index]->spec.serial.size()) != *serial) {
+        while (index < dongles_.size() && SerialToUtf8(dongles_[index]->Spec().serial.data(),
+                                                       dongles_[index]->Spec().serial.size()) != *serial) {
             ++index;
         }
     }
@@ -80,7 +74,7 @@ std::vector<AttachedDongle> SimKit::AttachedDongles() {
     std::vector<AttachedDongle> attached;
     if (!Attached()) return attached;
     for (std::size_t i = 0; i < dongles_.size(); ++i) {
-        const SimDongleSpec& spec = dongles_[i]->spec;
+        const SimDongleSpec& spec = dongles_[i]->Spec();
         const std::string key = KeyOf(i);
         attached.push_back({SerialToUtf8(spec.serial.data(), spec.serial.size()), spec.productId, {}, true,
                             claims_.HeldHere(key), claims_.HeldElsewhere(key)});
@@ -99,7 +93,7 @@ void SimKit::DongleSerial(DongleHandle handle, wchar_t* buffer) {
     buffer[0] = L'\0';
     const Handle* h = Find(handle);
     if (h == nullptr || !Attached() || config_.faults.noSerial) return;
-    const std::wstring& serial = h->dongle->spec.serial;
+    const std::wstring& serial = h->dongle->Spec().serial;
     const std::size_t n = std::min(serial.size(), kSerialBufferLength - 1);
     std::copy_n(serial.begin(), n, buffer);
     buffer[n] = L'\0';
@@ -107,7 +101,7 @@ void SimKit::DongleSerial(DongleHandle handle, wchar_t* buffer) {
 
 std::uint16_t SimKit::DongleProductId(DongleHandle handle) {
     const Handle* h = Find(handle);
-    return h == nullptr ? 0 : h->dongle->spec.productId;
+    return h == nullptr ? 0 : h->dongle->Spec().productId;
 }
 
 int SimKit::DongleWrite(DongleHandle handle, int pipe, const std::uint8_t* report, int length) {
@@ -117,50 +111,19 @@ int SimKit::DongleWrite(DongleHandle handle, int pipe, const std::uint8_t* repor
     SimTraceEntry entry{SimTraceEntry::Direction::Out, pipe, std::vector<std::uint8_t>(report, report + length),
                         length, 0};
     Dongle& dongle = *h->dongle;
-    const bool taken = Attached() && !config_.faults.writeFails && pipe == dongle.Pipe() && length == dongle.Length();
+    const bool taken = Attached() && !config_.faults.writeFails && dongle.model.Accepts(pipe, length);
     if (Attached()) CountTransfer();
     if (taken) {
         if (config_.faults.writeShort) {
             entry.transferred = length - 1;  // the dongle drops what came incomplete
         } else {
             entry.transferred = length;
-            TakeReport(dongle, report, length);
+            auto reply = dongle.model.Take(pipe, std::span(report, static_cast<std::size_t>(length)));
+            if (reply) dongle.replies.push_back(std::move(*reply));
         }
     }
     trace_.Add(entry);
     return entry.transferred;
-}
-
-void SimKit::TakeReport(Dongle& dongle, const std::uint8_t* report, int length) {
-    const auto id = static_cast<ReportId>(report[0]);
-    if (id == ReportId::I2cEnable) {
-        dongle.enabled = length > 1 && report[1] == kEnableOn;
-        return;
-    }
-    if (id != ReportId::I2cWrite && id != ReportId::I2cReadRequest) return;
-
-    std::vector<std::uint8_t> reply(static_cast<std::size_t>(length), 0);
-    reply[0] = report[0];
-    const bool busReady = !NeedsI2cEnable(dongle.spec.productId) || dongle.enabled;
-    // Bytes after byte 1 that a report can carry, so a bad count never reaches past its end.
-    const int room = std::max(length - 2, 0);
-    if (busReady && length >= 3 && id == ReportId::I2cWrite) {
-        const int count = std::min(report[1] & kWriteLengthMask, room);
-        const bool wellFormed = (report[1] & kWriteLengthFlags) == kWriteLengthFlags && (report[2] & 1) == 0;
-        if (wellFormed && count >= 1) {
-            const std::span<const std::uint8_t> data(report + 3, static_cast<std::size_t>(count - 1));
-            reply[1] = static_cast<std::uint8_t>(dongle.bus.Write(static_cast<std::uint8_t>(report[2] >> 1), data));
-        }
-    } else if (busReady && length >= 3 && id == ReportId::I2cReadRequest) {
-        const int count = std::min<int>(report[1], room);
-        if ((report[2] & 1) == 1 && count >= 1) {
-            const std::span<std::uint8_t> data(reply.data() + 2, static_cast<std::size_t>(count));
-            const int moved = dongle.bus.Read(static_cast<std::uint8_t>(report[2] >> 1), data);
-            reply[1] = static_cast<std::uint8_t>(moved);
-            if (config_.faults.badCount && count > kProbeByteCount && moved > 0) --reply[1];
-        }
-    }
-    if (!config_.faults.noReply && !config_.faults.stalls) dongle.replies.push_back(std::move(reply));
 }
 
 int SimKit::DongleRead(DongleHandle handle, int pipe, std::uint8_t* buffer, int length) {
@@ -175,15 +138,14 @@ int SimKit::DongleRead(DongleHandle handle, int pipe, std::uint8_t* buffer, int 
         trace_.Add(entry);  // fails at once, as a read on a vanished or mute dongle does
         return 0;
     }
-    if (config_.faults.stalls || pipe != dongle.Pipe() || dongle.replies.empty()) {
+    if (config_.faults.stalls || pipe != dongle.model.Pipe() || dongle.replies.empty()) {
         clock_->Wait(h->timeout);
         trace_.Add(entry);
         return 0;
     }
     std::vector<std::uint8_t> reply = std::move(dongle.replies.front());
     dongle.replies.pop_front();
-    int n = std::min(length, static_cast<int>(reply.size()));
-    if (config_.faults.replyShort) n = std::max(n - 1, 0);
+    const int n = std::min(length, static_cast<int>(reply.size()));
     std::copy_n(reply.begin(), n, buffer);
     entry.bytes.assign(reply.begin(), reply.begin() + n);
     entry.transferred = n;

@@ -16,19 +16,9 @@
 //   - A read before DongleSetTimeout waits at most kDefaultReadTimeout.
 //   - DongleSerial gives at most 9 characters of the serial.
 //
-// Reports (bytes as in device/I2cReports.h)
-//   - 0x01 enable: with byte 1 = 1 the dongle drives the bus from then on. Models A, B, D and E
-//     need it; until it comes, their I2C reports are answered with count 0. No reply.
-//   - 0x02 write: byte 1 = 0xC0 + n; the n bytes from byte 2 on (address byte first) go on the bus.
-//   - 0x03 read request: byte 1 = number of bytes to read, byte 2 = the address byte (bit 0 set).
-//   - Any other report id: taken, no reply.
-//   Each write or read request queues one reply of the full report length:
-//     byte 0 = the request's report id, byte 1 = the number of bytes the bus moved (a write counts
-//     its address byte, a read only the data bytes; 0 when no device answered), then for a read
-//     the data from byte 2 on; the rest 0. A read request for 4 bytes from the bridge thus gets
-//     03 04 d0 d1 d2 d3 00 00.
-//   - DongleRead returns the oldest queued reply; with none queued it waits the handle's time-out
-//     and returns 0.
+// Reports: each dongle is a SimDongle (SimDongle.h), which says what it does with every report
+// and what it replies. The kit queues each reply; DongleRead returns the oldest queued reply, and
+// with none queued it waits the handle's time-out and returns 0.
 //
 // Time: every DongleWrite and DongleRead first waits the configured latency on the SimClock.
 //
@@ -37,11 +27,8 @@
 //   write-short      DongleWrite returns one byte less than asked; the dongle drops the truncated
 //                    report, so no reply follows (a read then waits its time-out).
 //   no-reply         the dongle drives the bus but sends no replies; DongleRead returns 0 at once.
-//   reply-short      DongleRead returns one byte less than the reply holds.
-//   bad-count        a reply to a read request of more than 2 bytes gives byte 1 one less than
-//                    the bus moved (probes still find the bridge; the block is invalid).
-//   bridge-corrupts  the bridge stores a block write's last byte with bit 0 flipped.
 //   stalls           every DongleRead waits its full time-out and returns 0.
+//   reply-short, bad-count, bridge-corrupts   the dongle's own (SimDongle.h).
 //   no-serial        DongleSerial leaves an empty text.
 //   unplug-after=N   after N transfers (DongleWrite and DongleRead calls on any dongle), every
 //                    dongle is unplugged: transfers fail, DongleCount gives 0, DongleOpen nullptr.
@@ -60,6 +47,7 @@
 #include "device/DongleKit.h"
 #include "device/kits/sim/SimBus.h"
 #include "device/kits/sim/SimClock.h"
+#include "device/kits/sim/SimDongle.h"
 #include "device/kits/sim/SimTrace.h"
 #include "device/kits/sim/SimWorld.h"
 
@@ -101,7 +89,6 @@ private:
     [[nodiscard]] bool Attached() const;
     [[nodiscard]] std::string KeyOf(std::size_t index) const;
     void CountTransfer();
-    void TakeReport(Dongle& dongle, const std::uint8_t* report, int length);
 
     SimConfig config_;
     std::unique_ptr<SimClock> clock_;
