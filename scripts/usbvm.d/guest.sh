@@ -1,5 +1,5 @@
 #!/bin/bash
-# The usbvm guest, in a chroot of the host's root: starts systemd-udevd with the package's rule,
+# The usbvm guest's first process, on the host's root: starts systemd-udevd with the package's rule,
 # attaches the dongles (usbvm-ctl attach: a configfs HID gadget on a dummy UDC and its firmware,
 # until the kernel shows it as hidraw nodes), then runs the command.
 # What scripts/usbvm told the guest, and what goes back, is in /run/usbvm/io.
@@ -26,7 +26,10 @@ finish() {
   for serial in $(usbvm-ctl list 2>/dev/null); do usbvm-ctl detach "$serial" > /dev/null 2>&1; done
   [ -n "$udevd_pid" ] && kill -TERM "$udevd_pid" 2>/dev/null
   echo "$1" > "$io/status.part" && mv "$io/status.part" "$io/status"
-  exit 0
+  sync
+  # The first process may not end: the kernel would panic. Power off instead (sysrq o).
+  echo o > /proc/sysrq-trigger
+  sleep 30
 }
 
 # --- udev with the package's rule (the host's rules, and ours from the tree) ------------------

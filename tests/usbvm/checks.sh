@@ -4,11 +4,12 @@ passed=0
 failed=0
 out= err= status=0
 
-# Runs a command, keeping its output, errors and exit status for the checks that follow.
+# Runs a command, keeping its output, errors and exit status for the checks that follow. A
+# command that takes over 60 s is stopped (status 124): a hang fails its check, not the batch.
 run() {
   local errfile
   errfile=$(mktemp)
-  out=$("$@" 2>"$errfile")
+  out=$(timeout -k 5 60 "$@" 2>"$errfile")
   status=$?
   err=$(cat "$errfile")
   rm -f "$errfile"

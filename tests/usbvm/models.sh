@@ -60,20 +60,20 @@ usbvm-ctl bridge-in PD0000011 > /dev/null
 
 # --- permissions: root-only node, then the rule with a seat's user -----------------------------
 node=$(hidraw_of PD0000012)
-as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
+as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 run stat -c '%U %a' "$node"
 check "without a seat, $node stays root's alone (0600)" [ "$out" = "root 600" ]
 run udevadm info --query=property "$node"
 check "the rule tags the dongle's node for the seat's user (uaccess)" grep -q '^CURRENT_TAGS=.*:uaccess:' <<< "$out"
-run as_nobody "$cli" --dongle PD0000012 read
+run "${as_nobody[@]}" "$cli" --dongle PD0000012 read
 check "nobody may not open it: exit 3, the node named" eval '[ "$status" -eq 3 ] && [[ $err == *"$node"* ]]'
-run as_nobody "$cli" scan
+run "${as_nobody[@]}" "$cli" scan
 check "scan shows nobody may not open it" grep -q "^Dongle PD0000012: model B, this user may not open it" <<< "$out"
 # What logind would say: nobody is the active user at seat0. udev's uaccess builtin reads this.
 mkdir -p /run/systemd/seats
 printf 'ACTIVE=c1\nACTIVE_UID=65534\n' > /run/systemd/seats/seat0
 udevadm trigger --action=change --subsystem-match=hidraw && udevadm settle --timeout=20
-run as_nobody "$cli" --dongle PD0000012 read
+run "${as_nobody[@]}" "$cli" --dongle PD0000012 read
 check "with the rule in force the seat's user reads the bridge" [ "$status" -eq 0 ]
 rm -rf /run/systemd/seats
 udevadm trigger --action=change --subsystem-match=hidraw && udevadm settle --timeout=20
