@@ -22,8 +22,10 @@ setup_failed() {
 }
 
 finish() {
-  local serial
-  for serial in $(usbvm-ctl list 2>/dev/null); do usbvm-ctl detach "$serial" > /dev/null 2>&1; done
+  local pidfile
+  # The guest is going: the firmware gets its SIGTERM, and a second to end.
+  for pidfile in "$run"/*.pid; do [ -e "$pidfile" ] && kill -TERM "$(cat "$pidfile")" 2>/dev/null; done
+  sleep 1
   [ -n "$udevd_pid" ] && kill -TERM "$udevd_pid" 2>/dev/null
   echo "$1" > "$io/status.part" && mv "$io/status.part" "$io/status"
   sync
