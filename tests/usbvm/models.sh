@@ -3,7 +3,7 @@
 # usbhid, hidraw and hidapi; several dongles and their claims; node permissions with and without
 # the udev rule; the Qt dialog; a dongle unplugged in the middle of a write.
 # Dongles: A..E as PD0000011..PD0000015 at the default world (A and B from the start, the others
-# attached here), PD0000019 (model A) with its bridge at 0x01 and 400 ms per report, so that a
+# attached here), PD0000019 (model A) with its bridge at 0x01 and 0.75 s per report, so that a
 # write can be caught in its middle.
 build=$1
 cd "$(dirname "$0")" && source ./checks.sh
@@ -89,20 +89,24 @@ usbvm-ctl detach PD0000015 > /dev/null
 usbvm-ctl detach PD0000012 > /dev/null
 
 # --- unplugged in the middle of a write --------------------------------------------------------
-usbvm-ctl attach "A:PD0000019:--bridge 0x01 --latency 400" > /dev/null
+usbvm-ctl attach "A:PD0000019:--bridge 0x01 --latency 750" > /dev/null
 log=$work/unplug.csv
-"$cli" --dongle PD0000019 write "$work/office.cfg" --repeat --log "$log" > "$work/unplug.out" 2> "$work/unplug.err" &
+"$cli" --verbose --dongle PD0000019 write "$work/office.cfg" --repeat --log "$log" > "$work/unplug.out" 2> "$work/unplug.err" &
 line=$!
-# Reports 1 to 4 are the enable, the probe and the read before; the 5th is the block itself.
-written() { usbvm-ctl state PD0000019 | grep -q '^reports_in=\([5-9]\|[1-9][0-9]\)'; }
-await 30 written
-usbvm-ctl stall PD0000019 > /dev/null
+# The trace shows the block's write report once it went out; the verify still needs three
+# replies of 0.75 s each (within the read time-out of 1 s), time enough to hold them back
+# (straight to the firmware's socket: no script to start) and pull the plug meanwhile.
+grep -m1 -q '^> pipe 1: 02 C6' < <(timeout 90 tail -n +1 -f "$work/unplug.err")
+"$(cat /run/usbvm/gadget)" ctl /run/usbvm/PD0000019.sock stall > /dev/null
 usbvm-ctl unplug PD0000019 > /dev/null
 await_exit "$line" 20
-out=$(cat "$work/unplug.out") err=$(cat "$work/unplug.err")
+out=$(cat "$work/unplug.out") err=$(grep -v '^[<>] pipe' "$work/unplug.err")
 check "unplugged mid-write: the line ends, nothing hangs" [ "$status" != hung ]
-check "unplugged mid-write: the program says the dongle is gone" grep -qi 'dongle' <<< "$err"
-check "unplugged mid-write: no record says verified" eval '! grep -q ",yes," "$log"'
+check "unplugged mid-write: the program says the dongle is gone (exit 3)" \
+  eval '[ "$status" = 3 ] && [[ $err == *"No USB-Dongle with the serial number PD0000019 is attached."* ]]'
+out=$(cat "$log")
+check "unplugged mid-write: the unit's record says not verified, none says verified" \
+  eval '[ "$(grep -c ",340A4584,no," "$log")" = 1 ] && ! grep -q ",yes," "$log"'
 usbvm-ctl resume PD0000019 > /dev/null
 usbvm-ctl replug PD0000019 > /dev/null
 run "$cli" --dongle PD0000019 --json read
