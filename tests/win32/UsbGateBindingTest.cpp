@@ -13,11 +13,12 @@
 #include <string>
 
 #include "app/LanguageFrame.h"
+#include "app/lang/LanguageLibrary.h"
 #include "device/DongleClaim.h"
 #include "device/ProductIds.h"
-#include "win32/kit/KitChoice.h"
-#include "win32/kit/UsbGateKit.h"
-#include "win32/kit/UsbGateMessage.h"
+#include "device/kits/usbgate/KitChoice.h"
+#include "device/kits/usbgate/UsbGateKit.h"
+#include "device/kits/usbgate/UsbGateMessage.h"
 #include "support/NullKit.h"
 #include "support/TempDir.h"
 
@@ -25,6 +26,13 @@ namespace pendrel::win32 {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The message a program shows for `error`, in the language of `texts`.
+std::string UsbGateErrorText(const UsbGateError& error, const LanguageFrame& texts)
+{
+    const UsbGateMessage message = UsbGateErrorMessage(error);
+    return FormatText(texts.Load(message.textId), message.args);
+}
 
 std::unique_ptr<DongleKit> KitOf(std::variant<std::unique_ptr<DongleKit>, UsbGateError>& bound)
 {
@@ -37,7 +45,7 @@ TEST(UsbGateBinding, MissingLibraryIsNotTakenFromTheCurrentFolder)
     // Our own usbgate.dll lies in the current folder: it must not be loaded from there.
     const fs::path previous = fs::current_path();
     fs::current_path(fs::path(PENDREL_SIM_USBGATE).parent_path());
-    auto bound = LoadUsbGateKit();
+    auto bound = LoadUsbGateKit(UsbGateFolders(GetModuleDirectory()));
     fs::current_path(previous);
 
     const auto* error = std::get_if<UsbGateError>(&bound);

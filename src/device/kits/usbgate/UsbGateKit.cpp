@@ -1,4 +1,4 @@
-#include "win32/kit/UsbGateKit.h"
+#include "device/kits/usbgate/UsbGateKit.h"
 
 #include <algorithm>
 #include <array>
@@ -6,10 +6,9 @@
 #include <map>
 #include <span>
 
-#include "app/lang/LanguageLibrary.h"
 #include "device/ClaimBook.h"
 #include "device/ImageExports.h"
-#include "win32/usbgate/UsbGateAbi.h"
+#include "device/kits/usbgate/UsbGateAbi.h"
 
 namespace pendrel::win32 {
 
@@ -183,9 +182,9 @@ std::variant<std::unique_ptr<DongleKit>, UsbGateError> BindUsbGateKit(HMODULE li
     return std::make_unique<UsbGateKit>(library, calls, std::move(claims));
 }
 
-std::vector<std::filesystem::path> UsbGateFolders()
+std::vector<std::filesystem::path> UsbGateFolders(const std::filesystem::path& programFolder)
 {
-    std::vector<std::filesystem::path> folders{GetModuleDirectory()};
+    std::vector<std::filesystem::path> folders{programFolder};
     std::array<wchar_t, MAX_PATH> system{};
     const UINT length = ::GetSystemDirectoryW(system.data(), static_cast<UINT>(system.size()));
     if (length > 0 && length < system.size()) folders.emplace_back(std::wstring(system.data(), length));
@@ -214,7 +213,7 @@ std::variant<std::unique_ptr<DongleKit>, UsbGateError> LoadUsbGateKit(const std:
         }
         return BindUsbGateKit(library, file, std::move(claims));
     }
-    const std::filesystem::path first = folders.empty() ? GetModuleDirectory() : folders.front();
+    const std::filesystem::path first = folders.empty() ? std::filesystem::path() : folders.front();
     return UsbGateError{UsbGateError::Kind::Missing, 0, ERROR_FILE_NOT_FOUND, first};
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "device/kits/sim/DemoOptions.h"
-#include "win32/usbgate/UsbGateAbi.h"
+#include "device/kits/usbgate/UsbGateAbi.h"
 
 namespace {
 
