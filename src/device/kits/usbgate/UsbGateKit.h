@@ -17,6 +17,9 @@
 
 namespace pendrel::win32 {
 
+// The claim that every program on the kit library takes before the library opens its one dongle.
+inline constexpr char kUsbGateLibraryClaimKey[] = "dongle-usbgate-library";
+
 // Why the library could not be bound.
 struct UsbGateError {
     enum class Kind { Missing, NotLoadable, WrongArchitecture, MissingOrdinal } kind;
