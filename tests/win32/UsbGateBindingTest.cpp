@@ -313,7 +313,7 @@ TEST(UsbGateBinding, ARepeatedConnectOnALibraryOfOneOpenFindsTheBridgeEveryTime)
         OnConnectSequence(*kit, link, view);
         EXPECT_TRUE(view.Errors().empty()) << "Connect " << i << ": " << testing::PrintToString(view.Errors());
         EXPECT_EQ(link.bridgeAddress, 0x60) << "Connect " << i << " did not find the bridge";
-        for (const std::string key : {std::string(kUsbGateLibraryClaimKey), DongleKey("dongle", L"SIM42", "")}) {
+        for (const std::string& key : {std::string(kUsbGateLibraryClaimKey), DongleKey("dongle", L"SIM42", "")}) {
             EXPECT_EQ(TakeClaim(world.space, key).outcome, ClaimAttempt::Outcome::HeldElsewhere)
                 << "Connect " << i << " let go of " << key;
         }
