@@ -202,12 +202,19 @@ TEST(DongleClaimTest, AForeignMutexIsToldApartFromAClaimInUse)
     test::TempDir dir;
     const ClaimSpace space = ClaimSpace::At(dir.path().string());
     const std::string name = "Global\\" + ClaimSlot(space, "k");
+    // Everyone is denied everything: as another account's rights that leave us out.
     PSECURITY_DESCRIPTOR nobodyMay = nullptr;
-    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorA("D:", SDDL_REVISION_1, &nobodyMay, nullptr));
+    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(D;;GA;;;WD)", SDDL_REVISION_1, &nobodyMay,
+                                                                       nullptr));
     SECURITY_ATTRIBUTES attributes{sizeof attributes, nobodyMay, FALSE};
     const HANDLE foreign = ::CreateMutexA(&attributes, FALSE, name.c_str());
     ::LocalFree(nobodyMay);
     ASSERT_NE(foreign, nullptr);
+    if (const HANDLE seen = ::OpenMutexA(SYNCHRONIZE, FALSE, name.c_str())) {
+        ::CloseHandle(seen);
+        ::CloseHandle(foreign);
+        GTEST_SKIP() << "this system does not keep anyone out of a named mutex by its rights (Wine)";
+    }
 
     const ClaimAttempt attempt = TakeClaim(space, "k");
     EXPECT_EQ(attempt.outcome, Outcome::Foreign) << "a mutex with another owner's rights was taken for a claim in use";
