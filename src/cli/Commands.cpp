@@ -54,6 +54,17 @@ ExitStatus StatusOf(WriteOutcome outcome)
 ExitStatus Scan(Session& session)
 {
     JsonObject json = JsonFor(session);
+    // Several dongles and none chosen: the list is the answer, and no dongle is opened.
+    if (!session.Options().dongle) {
+        const std::vector<AttachedDongle> attached = session.Dialog().kit().AttachedDongles();
+        if (attached.size() > 1) {
+            const std::string choose = session.Text(IDS_CLI_SCAN_CHOOSE, {std::to_string(attached.size())});
+            json.Add("dongles", static_cast<int>(attached.size())).Raw("attached", DongleListJson(attached));
+            json.Add("message", choose);
+            if (!session.Options().json) session.Out() << DongleListText(attached, session.Texts()) << choose << "\n";
+            return session.Finish(kExitDone, std::move(json));
+        }
+    }
     const ExitStatus status = session.Connect(ScanPlan::EveryAddress());
     // Every dongle, also when none could be used: the list says which to choose with --dongle,
     // and which another program holds. A kit that cannot list them shows the one it opened.

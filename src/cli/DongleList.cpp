@@ -12,7 +12,10 @@ std::string DongleListText(const std::vector<AttachedDongle>& dongles, const Cli
     std::string lines;
     for (const AttachedDongle& dongle : dongles) {
         const std::string access = dongle.mayOpen ? text(IDS_CLI_MAY_OPEN) : text(IDS_CLI_MAY_NOT_OPEN, {dongle.device});
-        const int holder = dongle.heldHere ? IDS_CLI_USED_HERE : dongle.inUse ? IDS_CLI_IN_USE : IDS_CLI_FREE;
+        const int holder = dongle.heldHere       ? IDS_CLI_USED_HERE
+                           : dongle.inUse        ? IDS_CLI_IN_USE
+                           : dongle.inUseUnknown ? IDS_CLI_HOLDER_UNKNOWN
+                                                 : IDS_CLI_FREE;
         // The serial number comes from the device: its control characters are shown escaped.
         const std::string serial = dongle.serial.empty() ? "-" : EscapeControls(dongle.serial);
         lines += text(IDS_CLI_DONGLE_ITEM, {serial, ProductLetter(dongle.productId), access, text(holder)}) + "\n";
@@ -27,7 +30,9 @@ std::string DongleListJson(const std::vector<AttachedDongle>& dongles)
         JsonObject item;
         item.Add("serial", dongle.serial).Add("product", ProductLetter(dongle.productId));
         if (!dongle.device.empty()) item.Add("device", dongle.device);
-        item.Add("mayOpen", dongle.mayOpen).Add("inUse", dongle.inUse).Add("usedHere", dongle.heldHere);
+        item.Add("mayOpen", dongle.mayOpen);
+        if (dongle.inUseUnknown) item.Null("inUse"); else item.Add("inUse", dongle.inUse);  // null: cannot tell
+        item.Add("usedHere", dongle.heldHere);
         json += (json.size() > 1 ? ", " : "") + item.Text();
     }
     return json + "]";

@@ -88,6 +88,9 @@ Session::Session(const CliOptions& options, CliEnvironment& environment)
         kit_ = std::move(std::get<std::unique_ptr<DongleKit>>(real));
     }
     DongleKit* kit = kit_.get();
+    // A test's own claims meet no program of the user's: --verbose says so, so it is never a surprise.
+    if (options.verbose && NeedsDongle(options.command) && !env_.claims.IsSystem() && !env_.claims.IsNone())
+        env_.err << Text(IDS_CLI_CLAIM_SPACE, {env_.claims.Root()}) << "\n";
     if (options.verbose) {
         traced_ = std::make_unique<TraceKit>(*kit_, env_.err);
         kit = traced_.get();
@@ -144,7 +147,8 @@ ExitStatus Session::Connect(const ScanPlan& plan)
     const Connection& connection = dialog_->connection();
     if (connection.dongleHandle == nullptr || !connection.dongleConnected) {
         switch (connection.problem) {
-        case OpenProblem::InUse: return kExitInUse;
+        case OpenProblem::InUse:
+        case OpenProblem::ClaimForeign: return kExitInUse;  // held, as far as this program can tell
         case OpenProblem::CannotChoose: return kExitUsage;  // --dongle with a kit that opens one dongle only
         default: return kExitDongle;
         }

@@ -26,6 +26,7 @@ ClaimBook::Claimed ClaimBook::Take(const std::string& key)
     ClaimAttempt attempt = TakeClaim(space_, key);
     switch (attempt.outcome) {
     case ClaimAttempt::Outcome::HeldElsewhere: return {nullptr, OpenProblem::InUse, {}};
+    case ClaimAttempt::Outcome::Foreign: return {nullptr, OpenProblem::ClaimForeign, std::move(attempt.error)};
     case ClaimAttempt::Outcome::Failed: return {nullptr, OpenProblem::ClaimFailed, std::move(attempt.error)};
     case ClaimAttempt::Outcome::Taken: break;
     }
@@ -41,10 +42,16 @@ bool ClaimBook::HeldHere(const std::string& key) const
     return it != held_.end() && !it->second.expired();
 }
 
-bool ClaimBook::HeldElsewhere(const std::string& key) const
+std::optional<bool> ClaimBook::HeldElsewhere(const std::string& key) const
 {
     if (HeldHere(key)) return false;
-    return TakeClaim(space_, key).outcome == ClaimAttempt::Outcome::HeldElsewhere;
+    switch (TakeClaim(space_, key).outcome) {
+    case ClaimAttempt::Outcome::Taken: return false;
+    case ClaimAttempt::Outcome::HeldElsewhere: return true;
+    case ClaimAttempt::Outcome::Foreign:
+    case ClaimAttempt::Outcome::Failed: break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace pendrel

@@ -26,6 +26,7 @@ void ShowOpenProblem(ConnectView& view, const DongleOpening& opening) {
     case OpenProblem::NotAttached: view.ShowErrorNaming(IDS_DONGLE_NOT_ATTACHED, opening.subject); return;
     case OpenProblem::CannotChoose: view.ShowError(IDS_DONGLE_CANNOT_CHOOSE); return;
     case OpenProblem::ClaimFailed: view.ShowErrorNaming(IDS_DONGLE_CLAIM_FAILED, opening.subject); return;
+    case OpenProblem::ClaimForeign: view.ShowErrorNaming(IDS_DONGLE_CLAIM_FOREIGN, opening.subject); return;
     case OpenProblem::Several: view.ShowError(IDS_TOO_MANY_DONGLES); return;
     case OpenProblem::None:
     case OpenProblem::NoDongle: break;
@@ -66,7 +67,8 @@ void ConnectAndScan(DongleKit& kit, Connection& connection, ConnectView& view, c
     if (handle == nullptr) {
         // Without a choice, more than one dongle is the thing to say, also when the first one is
         // held by another program (a line on it): this Connect would not use it anyway.
-        if (!chosen && opening.problem == OpenProblem::InUse && kit.DongleCount() > 1) {
+        const bool held = opening.problem == OpenProblem::InUse || opening.problem == OpenProblem::ClaimForeign;
+        if (!chosen && held && kit.DongleCount() > 1) {
             connection.problem = OpenProblem::Several;
             ShowFailure(view, IDS_TOO_MANY_DONGLES);
             view.SetDongleIcon(StatusIcon::YellowBan);
@@ -119,12 +121,14 @@ std::vector<std::uint8_t> OnConnectSequence(DongleKit& kit, Connection& connecti
                                             const ScanPlan& plan, const std::optional<std::string>& dongleSerial) {
     std::vector<std::uint8_t> answering;
     view.SetBusy(true);
-    // A handle from an earlier Connect would otherwise stay open for the rest of the run. It is
-    // closed after the new open, so that the claim on the dongle is kept throughout.
-    const DongleHandle earlier = connection.dongleHandle;
+    // The program holds its claim, not a handle: the earlier handle is closed before the dongle
+    // is opened again (a kit library may allow one open at a time), and a share in its claim is
+    // kept across, so that no other program takes the dongle in between.
+    std::shared_ptr<const void> claim = kit.KeepClaim(connection.dongleHandle);
+    if (connection.dongleHandle != nullptr) kit.DongleClose(connection.dongleHandle);
+    connection.dongleHandle = nullptr;
     const DongleOpening opening = kit.OpenDongle(dongleSerial);
-    // A kit that gives the same handle again has not opened a second one: nothing to close.
-    if (earlier != nullptr && earlier != opening.handle) kit.DongleClose(earlier);
+    claim.reset();  // the new handle holds the claim now, or the dongle is not ours any more
     connection.dongleHandle = opening.handle;
     connection.problem = opening.problem;
     kit.DongleSetTimeout(connection.dongleHandle, kConnectReadTimeoutMs);  // harmless for nullptr

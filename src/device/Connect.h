@@ -59,8 +59,8 @@ struct ScanPlan {
     [[nodiscard]] static ScanPlan EveryAddress() { return {1, kScanAddressCount, false}; }
 };
 
-// The Connect button. A repeated Connect opens the dongle again, then closes the earlier handle
-// (the kit keeps its claim on a dongle it opens again, so no other program takes it in between);
+// The Connect button. A repeated Connect closes the earlier handle, then opens the dongle again,
+// keeping the claim on it throughout (DongleKit::KeepClaim), so no other program takes it between;
 // every Connect disables Write and Read until it finds the bridge. Cancel during the scan leaves
 // the dongle connected without a bridge and shows no message. A dongle that cannot be used is
 // not kept open: its claim would keep every other program from it.

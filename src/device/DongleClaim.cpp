@@ -9,6 +9,8 @@ namespace pendrel {
 namespace {
 
 constexpr std::size_t kMaxPlainName = 64;
+// A cut name, then a space's hash: each 17 characters.
+static_assert(kMaxClaimSlot == kMaxPlainName + 17 + 17);
 
 std::uint64_t Fnv1a(std::string_view text)
 {
@@ -52,6 +54,17 @@ std::string ClaimName(std::string_view key)
         name += hash;
     }
     return name;
+}
+
+std::string ClaimSlot(const ClaimSpace& space, std::string_view key)
+{
+    std::string slot = ClaimName(key);
+    if (!space.IsSystem()) {
+        char hash[20];
+        std::snprintf(hash, sizeof hash, ".%016llX", static_cast<unsigned long long>(Fnv1a(space.Root())));
+        slot += hash;
+    }
+    return slot;
 }
 
 }  // namespace pendrel

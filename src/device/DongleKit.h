@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ enum class OpenProblem {
     LibraryMissing,  // the library that reaches the dongles cannot be loaded; `subject` names it
     NotAttached,     // no attached dongle has the serial number asked for; `subject` is that number
     CannotChoose,    // the kit opens one dongle only and cannot take a serial number
-    ClaimFailed,     // the claim could not be made (its file or name); `subject` says why
+    ClaimFailed,     // the claim could not be made (its name); `subject` says why
+    ClaimForeign,    // the claim's name belongs to another user's object that keeps us out;
+                     // `subject` is the name
     Several,         // Connect's own finding: more than one attached, and none was chosen
 };
 
@@ -46,6 +49,7 @@ struct AttachedDongle {
     bool mayOpen = true;     // this user may open it
     bool heldHere = false;   // a handle of this kit holds it
     bool inUse = false;      // another program holds it
+    bool inUseUnknown = false;  // whether another program holds it cannot be told
 };
 
 class DongleKit {
@@ -91,6 +95,16 @@ public:
     [[nodiscard]] virtual bool CanChooseDongle() const { return false; }
     // Every attached dongle; empty for a kit that cannot list them.
     [[nodiscard]] virtual std::vector<AttachedDongle> AttachedDongles() { return {}; }
+    // A share in the claim that `handle` holds: the dongle stays claimed for as long as it is
+    // kept, also once the handle is closed, and an open of the same dongle by this kit meanwhile
+    // takes the claim over. So a repeated Connect closes its handle before it opens the dongle
+    // again (a kit library may allow one open at a time) without letting go of it in between.
+    // Empty for nullptr and for a kit that claims nothing.
+    [[nodiscard]] virtual std::shared_ptr<const void> KeepClaim(DongleHandle handle)
+    {
+        (void)handle;
+        return nullptr;
+    }
 };
 
 }  // namespace pendrel

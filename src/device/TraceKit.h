@@ -24,6 +24,7 @@ public:
     DongleOpening OpenDongle(const std::optional<std::string>& serial) override { return inner_.OpenDongle(serial); }
     bool CanChooseDongle() const override { return inner_.CanChooseDongle(); }
     std::vector<AttachedDongle> AttachedDongles() override { return inner_.AttachedDongles(); }
+    std::shared_ptr<const void> KeepClaim(DongleHandle handle) override { return inner_.KeepClaim(handle); }
 
 private:
     DongleKit& inner_;

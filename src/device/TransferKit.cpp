@@ -61,6 +61,13 @@ std::vector<AttachedDongle> TransferKit::AttachedDongles()
                                                                                       : std::vector<AttachedDongle>{};
 }
 
+std::shared_ptr<const void> TransferKit::KeepClaim(DongleHandle handle)
+{
+    // On the transfer thread, where the kit keeps its claims.
+    auto call = std::make_shared<Call<std::shared_ptr<const void>>>();
+    return run_([call, &inner = inner_, handle] { call->result = inner.KeepClaim(handle); }) ? call->result : nullptr;
+}
+
 void TransferKit::DongleSetTimeout(DongleHandle handle, std::uint32_t milliseconds)
 {
     (void)run_([&inner = inner_, handle, milliseconds] { inner.DongleSetTimeout(handle, milliseconds); });

@@ -30,6 +30,7 @@ public:
     DongleOpening OpenDongle(const std::optional<std::string>& serial) override;
     bool CanChooseDongle() const override;
     std::vector<AttachedDongle> AttachedDongles() override;
+    std::shared_ptr<const void> KeepClaim(DongleHandle handle) override;
 
 private:
     DongleKit& inner_;

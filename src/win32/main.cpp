@@ -4,20 +4,21 @@
 
 #include "app/LanguageFrame.h"
 #include "win32/RunProgrammer.h"
-#include "win32/kit/KitChoice.h"
-#include "win32/kit/LibrarySearch.h"
-#include "win32/kit/UsbGateMessage.h"
+#include "device/kits/usbgate/KitChoice.h"
+#include "device/kits/usbgate/LibrarySearch.h"
+#include "device/kits/usbgate/UsbGateMessage.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
     using namespace pendrel;
     win32::RestrictLibrarySearch();
-    auto chosen = win32::ChooseDongleKit();
+    auto chosen = win32::ChooseDongleKit(GetModuleDirectory());
     if (const auto* error = std::get_if<win32::UsbGateError>(&chosen)) {
         // A kit library that is there but cannot serve would drive the dongle wrongly or not at
         // all: say which library and where it must be, in the user's language, then end.
         const LanguageFrame texts(UserDefaultUiLanguage(), GetModuleDirectory());
-        win32::ShowStartError(win32::UsbGateErrorText(*error, texts));
+        const win32::UsbGateMessage message = win32::UsbGateErrorMessage(*error);
+        win32::ShowStartError(FormatText(texts.Load(message.textId), message.args));
         return 1;
     }
     return win32::RunProgrammer(instance, *std::get<std::unique_ptr<DongleKit>>(chosen));

@@ -2,7 +2,7 @@
 // shape the simulated world and turn on the report trace; --help lists them.
 
 #include "win32/RunProgrammer.h"
-#include "win32/kit/LibrarySearch.h"
+#include "device/kits/usbgate/LibrarySearch.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,5 +1,6 @@
 // One dongle, one program: a dongle that another program holds is left alone with exit status 6;
-// --dongle chooses one among several; scan lists them all with who holds each.
+// --dongle chooses one among several; scan lists them all with who holds each, and among several
+// without a choice the list is its answer.
 
 #ifndef _WIN32
 #include <signal.h>
@@ -12,10 +13,12 @@
 
 #include "cli/CliFixture.h"
 #include "cli/CliOptions.h"
+#include "cli/DongleList.h"
 #ifndef _WIN32
 #include "cli/LineProcess.h"
 #endif
 #include "device/DongleClaim.h"
+#include "device/ProductIds.h"
 #include "support/FileText.h"
 #include "support/ForwardingKit.h"
 
@@ -24,12 +27,20 @@ namespace {
 
 constexpr const char* kInUse = "pendrel-cli: The USB-Dongle is in use by another program. Close that program first.\n";
 constexpr const char* kTooMany = "pendrel-cli: Too many USB-Dongles found. Please connect only one.\n";
+constexpr const char* kChoose = "2 dongles are attached. To scan the bus of one, name it: pendrel-cli --dongle SERIAL scan\n";
+
+// What --verbose says of claims in the test's own space.
+std::string SpaceNote(const ClaimSpace& space)
+{
+    return "dongles are claimed in a space of their own, " + space.Root() +
+           " (PENDREL_CLAIM_SPACE): other programs do not meet these claims\n";
+}
 
 struct ClaimCase {
     std::vector<std::string> args;  // "CFG" and "LOG" stand for files of the test
     int status;
     std::string out;  // whole standard output; "*" for any
-    std::string err;  // whole standard error
+    std::string err;  // whole standard error; SPACE: what --verbose says of the test's claim space
 };
 
 // Another program holds the simulated dongle PD0000042 (its claim is taken in the test's space).
@@ -38,7 +49,7 @@ TEST(CliClaims, ADongleThatAnotherProgramHoldsIsLeftAlone)
     const std::string sim = "--simulate";
     const ClaimCase cases[] = {
         // --verbose would show any report sent to the dongle: there is none.
-        {{"--verbose", sim, "read"}, 6, "", kInUse},
+        {{"--verbose", sim, "read"}, 6, "", std::string("SPACE") + kInUse},
         {{sim, "--line", "01FF0000", "write", "CFG", "--repeat", "--log", "LOG", "--count", "1"}, 6, "", kInUse},
         {{"--json", sim, "read"}, 6,
          R"({"command": "read", "message": "The USB-Dongle is in use by another program. Close that program first.", )"
@@ -46,9 +57,11 @@ TEST(CliClaims, ADongleThatAnotherProgramHoldsIsLeftAlone)
         // Without a choice the rule of one dongle comes first, and neither is kept.
         {{sim, "--dongles", "2", "read"}, 3, "", kTooMany},
         {{sim, "--dongles", "2", "--dongle", "PD0000043", "read"}, 0, "*", ""},
-        {{sim, "--dongles", "2", "scan"}, 3,
-         "Dongle PD0000042: model A, this user may open it, in use by another program\n"
-         "Dongle PD0000043: model A, this user may open it, free\n", kTooMany},
+        // For scan the list of several is the answer, with how to scan one of them.
+        {{sim, "--dongles", "2", "scan"}, 0,
+         std::string("Dongle PD0000042: model A, this user may open it, in use by another program\n"
+                     "Dongle PD0000043: model A, this user may open it, free\n") + kChoose, ""},
+        {{"--verbose", sim, "--dongles", "2", "scan"}, 0, "*", "SPACE"},
         {{sim, "--dongles", "2", "--dongle", "PD0000042", "scan"}, 6,
          "Dongle PD0000042: model A, this user may open it, in use by another program\n"
          "Dongle PD0000043: model A, this user may open it, free\n", kInUse},
@@ -77,7 +90,9 @@ TEST(CliClaims, ADongleThatAnotherProgramHoldsIsLeftAlone)
         if (c.out != "*") {
             EXPECT_EQ(run.out, c.out) << line;
         }
-        EXPECT_EQ(run.err, c.err) << line;
+        std::string err = c.err;
+        if (err.starts_with("SPACE")) err.replace(0, 5, SpaceNote(cli.claims));
+        EXPECT_EQ(run.err, err) << line;
     }
 }
 
@@ -90,8 +105,29 @@ TEST(CliClaims, JsonOfScanListsEveryDongleWithWhoHoldsIt)
     EXPECT_EQ(run.out,
               R"({"command": "scan", "dongles": 2, "attached": [{"serial": "PD0000042", "product": "D", "mayOpen": true, )"
               R"("inUse": false, "usedHere": false}, {"serial": "PD0000043", "product": "D", "mayOpen": true, "inUse": true, )"
-              R"("usedHere": false}], "message": "Too many USB-Dongles found. Please connect only one.", "ok": false, "status": 3})"
-              "\n");
+              R"("usedHere": false}], "message": "2 dongles are attached. To scan the bus of one, name it: pendrel-cli )"
+              R"(--dongle SERIAL scan", "ok": true, "status": 0})" "\n");
+}
+
+// Whether another program holds a dongle, and that this cannot be told (its claim could not be
+// tried), which is neither "free" nor "in use".
+TEST(CliClaims, TheListSaysWhoHoldsEachDongleOrThatItCannotTell)
+{
+    const struct {
+        AttachedDongle dongle;
+        std::string text;
+        std::string json;
+    } cases[] = {
+        {{"PD1", ProductIdA, "", true, false, false, false}, "free", R"("inUse": false)"},
+        {{"PD1", ProductIdA, "", true, false, true, false}, "in use by another program", R"("inUse": true)"},
+        {{"PD1", ProductIdA, "", true, false, false, true}, "unknown whether another program holds it", R"("inUse": null)"},
+        {{"PD1", ProductIdA, "", true, true, false, false}, "used by this command", R"("inUse": false)"},
+    };
+    const cli::CliTexts texts(kLanguageEnglishUs, {});
+    for (const auto& c : cases) {
+        EXPECT_EQ(cli::DongleListText({c.dongle}, texts), "Dongle PD1: model A, this user may open it, " + c.text + "\n");
+        EXPECT_NE(cli::DongleListJson({c.dongle}).find(c.json), std::string::npos) << c.text;
+    }
 }
 
 // A kit of the eight operations only, as the kit library is: it opens the one dongle it finds.
@@ -151,7 +187,7 @@ TEST(CliClaims, TwoProgramsMeetOverOneDongleAndAKilledOneLetsGo)
     cli.claims = ClaimSpace::At(ClaimSpaceOf(log));
     const CliRun refused = cli.Run({"--verbose", "--simulate", "--dongles", "2", "--dongle", "PD0000042", "read"});
     EXPECT_EQ(refused.status, 6);
-    EXPECT_EQ(refused.err, kInUse);
+    EXPECT_EQ(refused.err, SpaceNote(cli.claims) + kInUse);
     EXPECT_EQ(cli.Run({"--simulate", "--dongles", "2", "--dongle", "PD0000043", "read"}).status, 0);
 
     ASSERT_EQ(kill(line, SIGKILL), 0);

@@ -292,8 +292,11 @@ TEST(CliWindows, AProductionLineRunsOnTheKitLibraryBesideTheProgram)
     const fs::path config = dir.path() / "unit.cfg";
     const fs::path log = dir.path() / Utf8Path("Linie Süd.csv");
     std::ofstream(config, std::ios::binary) << kConfig;
-    // Three bridges come in turn; the second gives back other bytes than written.
+    // Three bridges come in turn; the second gives back other bytes than written. The library
+    // allows one open at a time, as some kit libraries do: the line connects again for every
+    // bridge, so each Connect must close its handle before it opens again.
     const SimWorld world(L"--serial LINE7 --line 00FF0000,11223344:corrupts,01FF0000");
+    ::SetEnvironmentVariableW(L"PENDREL_USBGATE_ONE_OPEN", L"1");
     CliProcess line({L"write", config.wstring(), L"--repeat", L"--log", log.wstring(), L"--count", L"3", L"--poll", L"20"},
                     dir.path(), 0, program / "pendrel-cli.exe");
     ASSERT_TRUE(line.started());
@@ -309,6 +312,7 @@ TEST(CliWindows, AProductionLineRunsOnTheKitLibraryBesideTheProgram)
     EXPECT_EQ(logged.front(), "dongle,bridge,before,written,verified,message") << "the header";
     logged.erase(logged.begin());
     EXPECT_EQ(logged, records) << "the log, from the dongle of usbgate.dll (serial LINE7); output: " << output;
+    ::SetEnvironmentVariableW(L"PENDREL_USBGATE_ONE_OPEN", nullptr);
 }
 
 // What lies beside pendrel-cli.exe decides the kit, as it does for the dialog: usbgate.dll when

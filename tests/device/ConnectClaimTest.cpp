@@ -52,10 +52,13 @@ TEST(ConnectClaimTest, WhyNoDongleCouldBeUsedIsSaid) {
          StatusIcon::RedCross, OpenProblem::LibraryMissing},
         {OpenProblem::NotAttached, "PD9", 2, "PD9", "error 263 PD9", StatusIcon::RedCross, OpenProblem::NotAttached},
         {OpenProblem::CannotChoose, "", 1, "PD9", "error 264", StatusIcon::RedCross, OpenProblem::CannotChoose},
-        {OpenProblem::ClaimFailed, "/run/lock/x: Permission denied", 1, std::nullopt,
-         "error 265 /run/lock/x: Permission denied", StatusIcon::RedCross, OpenProblem::ClaimFailed},
+        {OpenProblem::ClaimFailed, "@pendrel-x: Too many open files", 1, std::nullopt,
+         "error 265 @pendrel-x: Too many open files", StatusIcon::RedCross, OpenProblem::ClaimFailed},
+        {OpenProblem::ClaimForeign, "pendrel-x", 1, std::nullopt, "error 281 pendrel-x", StatusIcon::RedCross,
+         OpenProblem::ClaimForeign},
         // Without a choice, more than one dongle is said first, even when the first is held.
         {OpenProblem::InUse, "", 2, std::nullopt, "error 161", StatusIcon::YellowBan, OpenProblem::Several},
+        {OpenProblem::ClaimForeign, "pendrel-x", 2, std::nullopt, "error 161", StatusIcon::YellowBan, OpenProblem::Several},
         {OpenProblem::InUse, "", 2, "PD9", "error 260", StatusIcon::RedCross, OpenProblem::InUse},
     };
     for (const Case& c : cases) {
@@ -122,7 +125,8 @@ TEST(ConnectClaimTest, AChosenDongleIsUsedAmongSeveral) {
     EXPECT_TRUE(view1.Errors().empty() && view2.Errors().empty());
 }
 
-// Looks at the claim at the moment of each open, then opens as the sim kit does.
+// Looks at the claim at the moment of each open, then opens as a kit library that allows one open
+// at a time: nothing while a handle is open.
 class ProbingKit final : public test::ForwardingKit {
 public:
     ProbingKit(SimKit& sim, ClaimSpace space) : ForwardingKit(sim), sim_(sim), space_(std::move(space)) {}
@@ -131,6 +135,7 @@ public:
     DongleHandle DongleOpen() override { return OpenDongle(std::nullopt).handle; }
     DongleOpening OpenDongle(const std::optional<std::string>& serial) override {
         seen.push_back(TakeClaim(space_, "sim-serial-PD0000042").outcome);  // another program trying
+        if (sim_.OpenHandleCount() > 0) return {nullptr, OpenProblem::NoDongle, {}};
         return sim_.OpenDongle(serial);
     }
 
@@ -139,9 +144,9 @@ private:
     ClaimSpace space_;
 };
 
-// A production line connects again for every bridge: between two Connects no other program may
-// take its dongle.
-TEST(ConnectClaimTest, ARepeatedConnectNeverLetsGoOfTheDongle) {
+// A production line connects again for every bridge: it closes the earlier handle before it opens
+// again, and between two Connects no other program may take its dongle.
+TEST(ConnectClaimTest, ARepeatedConnectClosesFirstAndNeverLetsGoOfTheDongle) {
     ClaimedWorld world;
     auto sim = world.Kit();
     ProbingKit kit(*sim, world.config.claims);
@@ -149,7 +154,8 @@ TEST(ConnectClaimTest, ARepeatedConnectNeverLetsGoOfTheDongle) {
     for (int i = 0; i < 3; ++i) {
         RecordingView view;
         OnConnectSequence(kit, link, view);
-        EXPECT_TRUE(view.Errors().empty()) << "Connect " << i;
+        EXPECT_TRUE(view.Errors().empty()) << "Connect " << i << " found no dongle: the earlier handle was still open";
+        EXPECT_EQ(link.bridgeAddress, 0x40) << "Connect " << i;
     }
     using Outcome = ClaimAttempt::Outcome;
     EXPECT_EQ(kit.seen, (std::vector<Outcome>{Outcome::Taken, Outcome::HeldElsewhere, Outcome::HeldElsewhere}))

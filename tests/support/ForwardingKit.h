@@ -18,6 +18,7 @@ public:
     int DongleWrite(DongleHandle h, int pipe, const std::uint8_t* r, int n) override { return inner_.DongleWrite(h, pipe, r, n); }
     int DongleRead(DongleHandle h, int pipe, std::uint8_t* b, int n) override { return inner_.DongleRead(h, pipe, b, n); }
     void DongleClose(DongleHandle h) override { inner_.DongleClose(h); }
+    std::shared_ptr<const void> KeepClaim(DongleHandle h) override { return inner_.KeepClaim(h); }
 
 private:
     DongleKit& inner_;

@@ -12,7 +12,7 @@
 #include <array>
 #include <filesystem>
 
-#include "win32/kit/LibrarySearch.h"
+#include "device/kits/usbgate/LibrarySearch.h"
 
 namespace pendrel::win32 {
 namespace {

@@ -13,11 +13,15 @@
 #include <string>
 
 #include "app/LanguageFrame.h"
+#include "app/lang/LanguageLibrary.h"
+#include "device/ClaimBook.h"
+#include "device/Connect.h"
 #include "device/DongleClaim.h"
+#include "device/RecordingView.h"
 #include "device/ProductIds.h"
-#include "win32/kit/KitChoice.h"
-#include "win32/kit/UsbGateKit.h"
-#include "win32/kit/UsbGateMessage.h"
+#include "device/kits/usbgate/KitChoice.h"
+#include "device/kits/usbgate/UsbGateKit.h"
+#include "device/kits/usbgate/UsbGateMessage.h"
 #include "support/NullKit.h"
 #include "support/TempDir.h"
 
@@ -25,6 +29,13 @@ namespace pendrel::win32 {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The message a program shows for `error`, in the language of `texts`.
+std::string UsbGateErrorText(const UsbGateError& error, const LanguageFrame& texts)
+{
+    const UsbGateMessage message = UsbGateErrorMessage(error);
+    return FormatText(texts.Load(message.textId), message.args);
+}
 
 std::unique_ptr<DongleKit> KitOf(std::variant<std::unique_ptr<DongleKit>, UsbGateError>& bound)
 {
@@ -37,7 +48,7 @@ TEST(UsbGateBinding, MissingLibraryIsNotTakenFromTheCurrentFolder)
     // Our own usbgate.dll lies in the current folder: it must not be loaded from there.
     const fs::path previous = fs::current_path();
     fs::current_path(fs::path(PENDREL_SIM_USBGATE).parent_path());
-    auto bound = LoadUsbGateKit();
+    auto bound = LoadUsbGateKit(UsbGateFolders(GetModuleDirectory()));
     fs::current_path(previous);
 
     const auto* error = std::get_if<UsbGateError>(&bound);
@@ -241,37 +252,76 @@ TEST(UsbGateBinding, OurSimulatedLibraryDrivesTheBridge)
     kit->DongleClose(handle);
 }
 
-// The library cannot be asked which dongle it will open: the kit claims the dongle once it has,
-// by its serial number, and closes it again when another program holds it. It cannot choose one.
-TEST(UsbGateBinding, ADongleThatAnotherProgramHoldsIsClosedAgain)
-{
-    const fs::path sim = PENDREL_SIM_USBGATE;
-    test::TempDir dir;
-    const ClaimSpace space = ClaimSpace::At(dir.path().string());
-    const auto bind = [&] {
-        HMODULE library = ::LoadLibraryExW(sim.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-        auto bound = BindUsbGateKit(library, sim, space);
+// Our usbgate.dll bound in a claim space of the test's own, as a program binds it.
+struct ClaimedLibrary {
+    explicit ClaimedLibrary(const wchar_t* sim = L"--bridge 0x30 --serial SIM42")
+    {
+        ::SetEnvironmentVariableW(L"PENDREL_SIM", sim);
+    }
+    [[nodiscard]] std::unique_ptr<DongleKit> Bind() const
+    {
+        const fs::path file = PENDREL_SIM_USBGATE;
+        HMODULE library = ::LoadLibraryExW(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        auto bound = BindUsbGateKit(library, file, space);
         return KitOf(bound);
+    }
+    test::TempDir dir;
+    ClaimSpace space = ClaimSpace::At(dir.path().string());
+};
+
+// The library opens the one dongle it finds: a program claims the library's dongle before the
+// library's open reaches it, and the dongle's serial number once it knows it (the claim a program
+// on the HID functions takes). Either held elsewhere turns it away; it cannot choose a dongle.
+TEST(UsbGateBinding, ADongleThatAnotherProgramHoldsIsLeftAlone)
+{
+    const struct { const char* what; std::string key; } cases[] = {
+        {"the library's dongle", kUsbGateLibraryClaimKey},
+        {"the dongle's serial number", DongleKey("dongle", L"SIM42", "")},
     };
-    const auto first = bind(), second = bind();
-    ASSERT_TRUE(first && second);
-    const DongleOpening held = first->OpenDongle(std::nullopt);
-    ASSERT_NE(held.handle, nullptr);
-    wchar_t serial[kSerialBufferLength] = {};
-    first->DongleSerial(held.handle, serial);
-    ASSERT_NE(serial[0], L'\0');
+    for (const auto& c : cases) {
+        const ClaimedLibrary world;
+        const auto kit = world.Bind();
+        ASSERT_NE(kit, nullptr);
+        ClaimAttempt other = TakeClaim(world.space, c.key);
+        ASSERT_EQ(other.outcome, ClaimAttempt::Outcome::Taken) << c.what;
 
-    const DongleOpening refused = second->OpenDongle(std::nullopt);
-    EXPECT_EQ(refused.handle, nullptr);
-    EXPECT_EQ(refused.problem, OpenProblem::InUse);
-    EXPECT_EQ(second->DongleOpen(), nullptr) << "DongleOpen itself must be turned away too";
-    EXPECT_EQ(second->OpenDongle(std::string("PD0000043")).problem, OpenProblem::CannotChoose);
-    EXPECT_FALSE(second->CanChooseDongle());
+        const DongleOpening refused = kit->OpenDongle(std::nullopt);
+        EXPECT_EQ(refused.handle, nullptr) << c.what;
+        EXPECT_EQ(refused.problem, OpenProblem::InUse) << c.what << " is held by another program";
+        EXPECT_EQ(kit->DongleOpen(), nullptr) << c.what << ": DongleOpen itself must be turned away too";
+        EXPECT_EQ(kit->OpenDongle(std::string("PD0000043")).problem, OpenProblem::CannotChoose) << c.what;
+        EXPECT_FALSE(kit->CanChooseDongle());
 
-    first->DongleClose(held.handle);
-    const DongleOpening taken = second->OpenDongle(std::nullopt);
-    EXPECT_NE(taken.handle, nullptr) << "the claim outlived the close";
-    second->DongleClose(taken.handle);
+        other.claim.reset();
+        const DongleOpening taken = kit->OpenDongle(std::nullopt);
+        EXPECT_NE(taken.handle, nullptr) << c.what << ": the claim outlived its holder";
+        kit->DongleClose(taken.handle);
+    }
+}
+
+// A kit library that allows one open at a time: a repeated Connect (the production line connects
+// for every bridge) closes its handle before it opens again, and holds the claim throughout.
+TEST(UsbGateBinding, ARepeatedConnectOnALibraryOfOneOpenFindsTheBridgeEveryTime)
+{
+    ::SetEnvironmentVariableW(L"PENDREL_USBGATE_ONE_OPEN", L"1");
+    const ClaimedLibrary world;
+    const auto kit = world.Bind();
+    ASSERT_NE(kit, nullptr);
+    Connection link;
+    for (int i = 1; i <= 3; ++i) {
+        RecordingView view;
+        OnConnectSequence(*kit, link, view);
+        EXPECT_TRUE(view.Errors().empty()) << "Connect " << i << ": " << testing::PrintToString(view.Errors());
+        EXPECT_EQ(link.bridgeAddress, 0x60) << "Connect " << i << " did not find the bridge";
+        for (const std::string& key : {std::string(kUsbGateLibraryClaimKey), DongleKey("dongle", L"SIM42", "")}) {
+            EXPECT_EQ(TakeClaim(world.space, key).outcome, ClaimAttempt::Outcome::HeldElsewhere)
+                << "Connect " << i << " let go of " << key;
+        }
+    }
+    CloseDongle(*kit, link);
+    EXPECT_EQ(TakeClaim(world.space, kUsbGateLibraryClaimKey).outcome, ClaimAttempt::Outcome::Taken)
+        << "the claim outlived the close";
+    ::SetEnvironmentVariableW(L"PENDREL_USBGATE_ONE_OPEN", nullptr);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "win32/usbgate/UsbGateAbi.h"
+#include "device/kits/usbgate/UsbGateAbi.h"
 
 #ifdef PENDREL_NEEDS_ABSENT
 extern "C" __declspec(dllimport) int PendrelAbsentCall();

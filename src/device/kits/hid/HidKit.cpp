@@ -77,10 +77,16 @@ std::vector<AttachedDongle> HidKit::AttachedDongles() {
     for (const auto& info : DongleInterfaces()) {
         if (info.interfaceNumber != 0) continue;
         const std::string key = KeyOf(info);
+        const std::optional<bool> elsewhere = claims_.HeldElsewhere(key);
         attached.push_back({Utf8Serial(info.serial), info.productId, info.path, api_->MayOpen(info.path),
-                            claims_.HeldHere(key), claims_.HeldElsewhere(key)});
+                            claims_.HeldHere(key), elsewhere.value_or(false), !elsewhere.has_value()});
     }
     return attached;
+}
+
+std::shared_ptr<const void> HidKit::KeepClaim(DongleHandle handle) {
+    const Dongle* dongle = Find(handle);
+    return dongle == nullptr ? nullptr : dongle->claim;
 }
 
 HidKit::Dongle* HidKit::Find(DongleHandle handle) const {

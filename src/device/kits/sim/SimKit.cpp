@@ -75,10 +75,16 @@ std::vector<AttachedDongle> SimKit::AttachedDongles() {
     for (std::size_t i = 0; i < dongles_.size(); ++i) {
         const SimDongleSpec& spec = dongles_[i]->Spec();
         const std::string key = KeyOf(i);
+        const std::optional<bool> elsewhere = claims_.HeldElsewhere(key);
         attached.push_back({SerialToUtf8(spec.serial.data(), spec.serial.size()), spec.productId, {}, true,
-                            claims_.HeldHere(key), claims_.HeldElsewhere(key)});
+                            claims_.HeldHere(key), elsewhere.value_or(false), !elsewhere.has_value()});
     }
     return attached;
+}
+
+std::shared_ptr<const void> SimKit::KeepClaim(DongleHandle handle) {
+    const Handle* h = Find(handle);
+    return h == nullptr ? nullptr : h->claim;
 }
 
 void SimKit::DongleSetTimeout(DongleHandle handle, std::uint32_t milliseconds) {

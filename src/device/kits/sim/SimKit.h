@@ -73,6 +73,7 @@ public:
     DongleOpening OpenDongle(const std::optional<std::string>& serial) override;
     bool CanChooseDongle() const override { return true; }
     std::vector<AttachedDongle> AttachedDongles() override;
+    std::shared_ptr<const void> KeepClaim(DongleHandle handle) override;
 
     // For tests and the demo.
     [[nodiscard]] const SimTrace& Trace() const { return trace_; }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "device/DongleKit.h"
-#include "win32/kit/UsbGateKit.h"
+#include "device/kits/usbgate/UsbGateKit.h"
 
 namespace pendrel::win32 {
 
@@ -19,9 +19,10 @@ using KitChoice = std::variant<std::unique_ptr<DongleKit>, UsbGateError>;
 
 // `hidKit` makes the HID kit; `folders` are where usbgate.dll may lie, in the order looked at.
 [[nodiscard]] KitChoice ChooseDongleKit(const std::function<std::unique_ptr<DongleKit>()>& hidKit,
-                                        const std::vector<std::filesystem::path>& folders = UsbGateFolders());
+                                        const std::vector<std::filesystem::path>& folders);
 
-// The same on Windows' own HID kit: what both programs call when they start.
-[[nodiscard]] KitChoice ChooseDongleKit();
+// The same on Windows' own HID kit, for a program in `programFolder`: what both programs call
+// when they start.
+[[nodiscard]] KitChoice ChooseDongleKit(const std::filesystem::path& programFolder);
 
 }  // namespace pendrel::win32

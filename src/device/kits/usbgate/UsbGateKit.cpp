@@ -1,4 +1,4 @@
-#include "win32/kit/UsbGateKit.h"
+#include "device/kits/usbgate/UsbGateKit.h"
 
 #include <algorithm>
 #include <array>
@@ -6,10 +6,9 @@
 #include <map>
 #include <span>
 
-#include "app/lang/LanguageLibrary.h"
 #include "device/ClaimBook.h"
 #include "device/ImageExports.h"
-#include "win32/usbgate/UsbGateAbi.h"
+#include "device/kits/usbgate/UsbGateAbi.h"
 
 namespace pendrel::win32 {
 
@@ -42,10 +41,15 @@ public:
     DongleOpening OpenDongle(const std::optional<std::string>& serial) override
     {
         if (serial) return {nullptr, OpenProblem::CannotChoose, {}};  // it opens the dongle it finds
+        // The library opens the one dongle it finds and cannot be asked which beforehand; its open
+        // and serial query already reach that dongle. So every program on the library first
+        // claims the library's dongle, whichever it is, and sends nothing while another holds it.
+        ClaimBook::Claimed library = claims_.Take(kUsbGateLibraryClaimKey);
+        if (!library.claim) return {nullptr, library.problem, std::move(library.error)};
         DongleHandle handle = calls_.open();
         if (handle == nullptr) return {nullptr, OpenProblem::NoDongle, {}};
-        // The library cannot be asked which dongle it will open, so the claim is taken once it
-        // has: on its serial number, before any report goes to it.
+        // Then its serial number's claim, which a program on another kit (the HID functions)
+        // takes for the same dongle, before any report goes to it.
         std::array<wchar_t, kSerialBufferLength> number{};
         DongleSerial(handle, number.data());
         ClaimBook::Claimed claimed = claims_.Take(DongleKey("dongle", number.data(), "usbgate"));
@@ -53,7 +57,7 @@ public:
             calls_.close(handle);
             return {nullptr, claimed.problem, std::move(claimed.error)};
         }
-        held_[handle] = std::move(claimed.claim);
+        held_[handle] = std::make_shared<const HeldClaims>(HeldClaims{std::move(library.claim), std::move(claimed.claim)});
         return {handle, OpenProblem::None, {}};
     }
     void DongleSetTimeout(DongleHandle handle, std::uint32_t milliseconds) override
@@ -81,17 +85,29 @@ public:
     }
     void DongleClose(DongleHandle handle) override
     {
+        if (handle == nullptr) return;
         calls_.close(handle);
         held_.erase(handle);
+    }
+    std::shared_ptr<const void> KeepClaim(DongleHandle handle) override
+    {
+        const auto it = held_.find(handle);
+        return it == held_.end() ? nullptr : it->second;
     }
 
 private:
     static constexpr std::size_t kSerialRoom = 256;
 
+    // The claims of one open handle: the library's dongle and the dongle's serial number.
+    struct HeldClaims {
+        std::shared_ptr<DongleClaim> library;
+        std::shared_ptr<DongleClaim> serial;
+    };
+
     HMODULE library_;
     Calls calls_;
     ClaimBook claims_;
-    std::map<DongleHandle, std::shared_ptr<DongleClaim>> held_;  // the claim of each open handle
+    std::map<DongleHandle, std::shared_ptr<const HeldClaims>> held_;  // the claims of each open handle
 };
 
 // The kit's ordinals have gaps, and Windows does not promise that GetProcAddress refuses a number
@@ -183,9 +199,9 @@ std::variant<std::unique_ptr<DongleKit>, UsbGateError> BindUsbGateKit(HMODULE li
     return std::make_unique<UsbGateKit>(library, calls, std::move(claims));
 }
 
-std::vector<std::filesystem::path> UsbGateFolders()
+std::vector<std::filesystem::path> UsbGateFolders(const std::filesystem::path& programFolder)
 {
-    std::vector<std::filesystem::path> folders{GetModuleDirectory()};
+    std::vector<std::filesystem::path> folders{programFolder};
     std::array<wchar_t, MAX_PATH> system{};
     const UINT length = ::GetSystemDirectoryW(system.data(), static_cast<UINT>(system.size()));
     if (length > 0 && length < system.size()) folders.emplace_back(std::wstring(system.data(), length));
@@ -214,7 +230,7 @@ std::variant<std::unique_ptr<DongleKit>, UsbGateError> LoadUsbGateKit(const std:
         }
         return BindUsbGateKit(library, file, std::move(claims));
     }
-    const std::filesystem::path first = folders.empty() ? GetModuleDirectory() : folders.front();
+    const std::filesystem::path first = folders.empty() ? std::filesystem::path() : folders.front();
     return UsbGateError{UsbGateError::Kind::Missing, 0, ERROR_FILE_NOT_FOUND, first};
 }
 

@@ -1,4 +1,4 @@
-#include "win32/kit/LibrarySearch.h"
+#include "device/kits/usbgate/LibrarySearch.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

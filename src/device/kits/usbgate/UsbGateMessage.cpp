@@ -1,4 +1,4 @@
-#include "win32/kit/UsbGateMessage.h"
+#include "device/kits/usbgate/UsbGateMessage.h"
 
 #include "TextIds.h"
 
@@ -25,12 +25,6 @@ UsbGateMessage UsbGateErrorMessage(const UsbGateError& error)
     case Kind::NotLoadable:
     default: return {IDS_KIT_NOT_LOADABLE, {where, std::to_string(error.code)}};
     }
-}
-
-std::string UsbGateErrorText(const UsbGateError& error, const LanguageFrame& texts)
-{
-    const UsbGateMessage message = UsbGateErrorMessage(error);
-    return FormatText(texts.Load(message.textId), message.args);
 }
 
 }  // namespace pendrel::win32

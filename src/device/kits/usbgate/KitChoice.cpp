@@ -1,4 +1,4 @@
-#include "win32/kit/KitChoice.h"
+#include "device/kits/usbgate/KitChoice.h"
 
 #include "device/kits/hid/WindowsHidLibrary.h"
 
@@ -14,9 +14,9 @@ KitChoice ChooseDongleKit(const std::function<std::unique_ptr<DongleKit>()>& hid
     return bound;
 }
 
-KitChoice ChooseDongleKit()
+KitChoice ChooseDongleKit(const std::filesystem::path& programFolder)
 {
-    return ChooseDongleKit([] { return MakeWindowsHidKit(); });
+    return ChooseDongleKit([] { return MakeWindowsHidKit(); }, UsbGateFolders(programFolder));
 }
 
 }  // namespace pendrel::win32

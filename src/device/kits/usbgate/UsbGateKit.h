@@ -17,6 +17,9 @@
 
 namespace pendrel::win32 {
 
+// The claim that every program on the kit library takes before the library opens its one dongle.
+inline constexpr char kUsbGateLibraryClaimKey[] = "dongle-usbgate-library";
+
 // Why the library could not be bound.
 struct UsbGateError {
     enum class Kind { Missing, NotLoadable, WrongArchitecture, MissingOrdinal } kind;
@@ -26,15 +29,14 @@ struct UsbGateError {
 };
 
 // Where the library may lie, in the loader's order: the program's folder, then the system folder.
-[[nodiscard]] std::vector<std::filesystem::path> UsbGateFolders();
+[[nodiscard]] std::vector<std::filesystem::path> UsbGateFolders(const std::filesystem::path& programFolder);
 
 // Loads usbgate.dll from the first of `folders` that holds an entry of that name, and binds its
 // eight ordinals; the kit claims each dongle it opens in `claims`. Missing only when none of them holds one: a file that is there but cannot be
 // used (not a library, another architecture, a library it needs is missing, an ordinal missing)
 // is an error that names it, never taken for an absent one.
 [[nodiscard]] std::variant<std::unique_ptr<DongleKit>, UsbGateError> LoadUsbGateKit(
-    const std::vector<std::filesystem::path>& folders = UsbGateFolders(),
-    ClaimSpace claims = ClaimSpace::FromEnvironment());
+    const std::vector<std::filesystem::path>& folders, ClaimSpace claims = ClaimSpace::FromEnvironment());
 
 // Binds the eight ordinals of an already loaded library; takes ownership of `library` (it is
 // freed when the kit goes, or at once on an error). `file` names it in an error. An ordinal that

@@ -3,7 +3,9 @@
 // world is shaped by the environment variable PENDREL_SIM, which takes the demo's options, for
 // example PENDREL_SIM="--bridge 0x30 --fault stalls", or bridges that come one after another for
 // a production line, PENDREL_SIM="--line 00FF0000,11223344:corrupts". The library is the
-// hardware: it holds its one simulated world for as long as it is loaded.
+// hardware: it holds its one simulated world for as long as it is loaded. With
+// PENDREL_USBGATE_ONE_OPEN set (to anything), it behaves as kit libraries that allow one open at
+// a time: a second open before the first handle is closed gives nothing.
 
 #include <cstdio>
 #include <memory>
@@ -12,7 +14,7 @@
 #include <vector>
 
 #include "device/kits/sim/DemoOptions.h"
-#include "win32/usbgate/UsbGateAbi.h"
+#include "device/kits/usbgate/UsbGateAbi.h"
 
 namespace {
 
@@ -39,6 +41,12 @@ std::vector<std::string> SplitOptions(const std::string& text)
     }
     return words;
 }
+
+bool OneOpenAtATime() { return ::GetEnvironmentVariableA("PENDREL_USBGATE_ONE_OPEN", nullptr, 0) != 0; }
+
+// The handles open now, for OneOpenAtATime.
+std::mutex openMutex;
+int openHandles = 0;
 
 // The world, made at the first call. Options that do not parse leave a world without dongles and
 // say why on the standard error stream, so the program reports "no dongle" instead of guessing.
@@ -67,8 +75,20 @@ pendrel::DongleKit& World()
 
 extern "C" {
 
-void* WINAPI UsbGateOpen() { return World().DongleOpen(); }
-void WINAPI UsbGateClose(void* handle) { World().DongleClose(handle); }
+void* WINAPI UsbGateOpen()
+{
+    const std::lock_guard lock(openMutex);
+    if (openHandles > 0 && OneOpenAtATime()) return nullptr;
+    void* handle = World().DongleOpen();
+    if (handle != nullptr) ++openHandles;
+    return handle;
+}
+void WINAPI UsbGateClose(void* handle)
+{
+    const std::lock_guard lock(openMutex);
+    if (handle != nullptr && openHandles > 0) --openHandles;
+    World().DongleClose(handle);
+}
 int WINAPI UsbGateRead(void* handle, int pipe, std::uint8_t* buffer, int length)
 {
     return World().DongleRead(handle, pipe, buffer, length);
