@@ -20,7 +20,13 @@ void CliHost::MessageBox(const std::string& text, const std::string&, unsigned t
 {
     lastMessage_ = text;
     lastWasError_ = (type & kMessageBoxIconError) == kMessageBoxIconError;
-    if (lastWasError_ && !quiet_) Fail(prefix_ + text);
+    if (lastWasError_ && context_) {
+        if (const std::string more = context_(); !more.empty()) {
+            lastMessage_ += lastMessage_.ends_with('.') ? " " : ". ";
+            lastMessage_ += more;
+        }
+    }
+    if (lastWasError_ && !quiet_) Fail(prefix_ + lastMessage_);
 }
 
 std::optional<std::filesystem::path> CliHost::AskForFile(const FileDialogOptions& options)

@@ -26,6 +26,9 @@ public:
     // While quiet, error messages are kept but not printed (a production line waiting for a bridge).
     void SetQuiet(bool quiet) { quiet_ = quiet; }
     void SetMessagePrefix(std::string prefix) { prefix_ = std::move(prefix); }
+    // Asked at each error message for what the dialog cannot know (the dongle gone from the
+    // system); a text it gives goes after the message, in the same line.
+    void SetFailureContext(std::function<std::string()> context) { context_ = std::move(context); }
 
     // The text of the last message box, and whether it was an error; cleared by Forget().
     [[nodiscard]] const std::string& LastMessage() const { return lastMessage_; }
@@ -53,6 +56,7 @@ private:
     std::optional<std::filesystem::path> answer_;
     bool quiet_ = false;
     std::string prefix_;
+    std::function<std::string()> context_;
     std::string lastMessage_;
     bool lastWasError_ = false;
     bool fileMissing_ = false;

@@ -1,5 +1,6 @@
 #include "cli/Session.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -8,6 +9,7 @@
 #include "device/DongleKit.h"
 #include "device/SerialText.h"
 #include "device/TraceKit.h"
+#include "cli/ControlText.h"
 #include "cli/Utf8Path.h"
 #include "device/kits/sim/DemoOptions.h"
 
@@ -99,6 +101,24 @@ Session::Session(const CliOptions& options, CliEnvironment& environment)
     if (options.language) language = [id = *options.language] { return id; };
     dialog_ = std::make_unique<CPendrelProgrammerDlg>(host_, *kit, SystemServices{language, env_.moduleDirectory});
     dialog_->OnInitDialog();
+    host_.SetFailureContext([this] { return DongleGone(); });
+}
+
+std::string Session::DongleGone()
+{
+    const Connection& connection = dialog_->connection();
+    if (connection.dongleHandle == nullptr || !connection.dongleConnected) return {};
+    // A dongle unplugged in the middle of a transfer fails it as a silent bridge would; only the
+    // system's list of dongles tells the two apart. A kit that cannot list its dongles counts them.
+    DongleKit& kit = dialog_->kit();
+    const std::string serial = Serial();
+    const std::vector<AttachedDongle> attached = serial.empty() ? std::vector<AttachedDongle>{} : kit.AttachedDongles();
+    const bool present = attached.empty() ? kit.DongleCount() > 0
+                                          : std::ranges::any_of(attached, [&](const AttachedDongle& dongle) {
+                                                return dongle.serial == serial;
+                                            });
+    if (present) return {};
+    return serial.empty() ? Text(IDS_CLI_DONGLE_GONE_UNNAMED) : Text(IDS_CLI_DONGLE_GONE, {EscapeControls(serial)});
 }
 
 Session::~Session()

@@ -78,6 +78,9 @@ private:
     std::unique_ptr<CPendrelProgrammerDlg> dialog_;
     std::vector<std::uint8_t> answering_;
     ExitStatus brokenStatus_ = kExitUsage;
+
+    // The text that the opened dongle has gone from the system; empty while it is there.
+    [[nodiscard]] std::string DongleGone();
 };
 
 // "0x20"

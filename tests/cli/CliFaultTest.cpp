@@ -15,6 +15,13 @@ namespace {
 constexpr const char* kNoBridge = "pendrel-cli: No ZAZA-Zorovo found. Please check the connection.\n";
 constexpr const char* kReadError = "pendrel-cli: An error occurred while reading the ZAZA-Zorovo.\n";
 constexpr const char* kTransferError = "pendrel-cli: Error when transferring the settings\n";
+// A dongle unplugged in the middle says so after the dialog's message, whose step failed.
+constexpr const char* kGoneNoBridge = "pendrel-cli: No ZAZA-Zorovo found. Please check the connection. The USB-Dongle "
+                                      "is gone: it was unplugged or lost its connection.\n";
+constexpr const char* kGoneRead = "pendrel-cli: An error occurred while reading the ZAZA-Zorovo. The USB-Dongle is "
+                                  "gone: it was unplugged or lost its connection.\n";
+constexpr const char* kGoneTransfer = "pendrel-cli: Error when transferring the settings. The USB-Dongle is gone: it "
+                                      "was unplugged or lost its connection.\n";
 
 struct FaultCase {
     std::string fault;
@@ -37,11 +44,11 @@ TEST(CliFaults, EachFaultOfTheSimGivesItsStatusAndOneLine)
         {"bridge-corrupts", 0, "", 1, kTransferError},        // read-back differs from the block
         {"no-serial", 0, "", 0, ""},
         // unplug-after=N: the first N transfers pass, then the dongle is gone.
-        {"unplug-after=2", 4, kNoBridge, 4, kNoBridge},       // gone before the probe's reply
-        {"unplug-after=3", 5, kReadError, 5, kTransferError}, // gone before the block goes out
-        {"unplug-after=4", 5, kReadError, 5, kReadError},     // gone before the block's reply
-        {"unplug-after=5", 5, kReadError, 5, kTransferError}, // gone before the read-back is asked for
-        {"unplug-after=8", 0, "", 5, kReadError},             // gone before the read-back's reply
+        {"unplug-after=2", 4, kGoneNoBridge, 4, kGoneNoBridge},  // gone before the probe's reply
+        {"unplug-after=3", 5, kGoneRead, 5, kGoneTransfer},      // gone before the block goes out
+        {"unplug-after=4", 5, kGoneRead, 5, kGoneRead},          // gone before the block's reply
+        {"unplug-after=5", 5, kGoneRead, 5, kGoneTransfer},      // gone before the read-back is asked for
+        {"unplug-after=8", 0, "", 5, kGoneRead},                 // gone before the read-back's reply
     };
     for (const FaultCase& c : cases) {
         CliFixture cli;

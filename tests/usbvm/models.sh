@@ -33,7 +33,8 @@ model_checks() {
 # The guest starts with A and B; the kernel serves 4 HID interfaces, so C and D come and go
 # before E (two interfaces) comes.
 run "$cli" scan
-check "scan without --dongle refuses two dongles (exit 3)" [ "$status" -eq 3 ]
+check "scan without --dongle lists both dongles and says how to choose one" \
+  eval '[ "$status" -eq 0 ] && grep -q "^Dongle PD0000011: model A" <<< "$out" && grep -q "^Dongle PD0000012: model B" <<< "$out" && grep -q "^2 dongles are attached" <<< "$out"'
 model_checks A PD0000011
 model_checks B PD0000012
 usbvm-ctl attach C:PD0000013 > /dev/null && model_checks C PD0000013
@@ -107,6 +108,8 @@ check "unplugged mid-write: the program says the dongle is gone (exit 3)" \
 out=$(cat "$log")
 check "unplugged mid-write: the unit's record says not verified, none says verified" \
   eval '[ "$(grep -c ",340A4584,no," "$log")" = 1 ] && ! grep -q ",yes," "$log"'
+check "unplugged mid-write: the record and the terminal say the dongle is gone, not the bridge" \
+  eval 'grep -q "The USB-Dongle PD0000019 is gone" "$log" && [[ $err == *"The USB-Dongle PD0000019 is gone"* ]]'
 usbvm-ctl resume PD0000019 > /dev/null
 usbvm-ctl replug PD0000019 > /dev/null
 run "$cli" --dongle PD0000019 --json read
