@@ -3,7 +3,8 @@
 #   msi-files.sh STAGE > files.wxs
 # Every file of STAGE (subfolders too) becomes a component of its own, in the group StagedFiles
 # under the directory INSTALLDIR, keyed by the file. A component's GUID is derived by wixl from its
-# path, so it stays the same from build to build and upgrades replace the files in place.
+# path, so it stays the same from build to build and upgrades replace the files in place. Files
+# come in byte order of their names (LC_ALL=C), whatever the locale of the build: one commit, one MSI.
 set -euo pipefail
 stage=$1
 
@@ -33,7 +34,7 @@ directory() {
       echo "$pad  <File Id=\"$file\" Name=\"$(xml "$name")\" Source=\"$(xml "$entry")\" KeyPath=\"yes\"/>"
       echo "$pad</Component>"
     fi
-  done < <(find "$path" -mindepth 1 -maxdepth 1 -print0 | sort -z)
+  done < <(find "$path" -mindepth 1 -maxdepth 1 -print0 | LC_ALL=C sort -z)
 }
 
 echo '<?xml version="1.0" encoding="utf-8"?>'
