@@ -95,11 +95,11 @@ log=$work/unplug.csv
 "$cli" --verbose --dongle PD0000019 write "$work/office.cfg" --repeat --log "$log" > "$work/unplug.out" 2> "$work/unplug.err" &
 line=$!
 # The trace shows the block's write report once it went out; the verify still needs three
-# replies of 0.75 s each (within the read time-out of 1 s), time enough to hold them back
-# (straight to the firmware's socket: no script to start) and pull the plug meanwhile.
+# replies of 0.75 s each (within the read time-out of 1 s), time enough to pull the plug
+# meanwhile, straight at the gadget's UDC file (no script to start), as a hand pulls it: the
+# program's wait ends because the dongle went, not because a reply was late.
 grep -m1 -q '^> pipe 1: 02 C6' < <(timeout 90 tail -n +1 -f "$work/unplug.err")
-"$(cat /run/usbvm/gadget)" ctl /run/usbvm/PD0000019.sock stall > /dev/null
-usbvm-ctl unplug PD0000019 > /dev/null
+echo "" > "$(cat /run/usbvm/PD0000019.gadget)/UDC"
 await_exit "$line" 20
 out=$(cat "$work/unplug.out") err=$(grep -v '^[<>] pipe' "$work/unplug.err")
 check "unplugged mid-write: the line ends, nothing hangs" [ "$status" != hung ]
@@ -110,7 +110,6 @@ check "unplugged mid-write: the unit's record says not verified, none says verif
   eval '[ "$(grep -c ",340A4584,no," "$log")" = 1 ] && ! grep -q ",yes," "$log"'
 check "unplugged mid-write: the record and the terminal say the dongle is gone, not the bridge" \
   eval 'grep -q "The USB-Dongle PD0000019 is gone" "$log" && [[ $err == *"The USB-Dongle PD0000019 is gone"* ]]'
-usbvm-ctl resume PD0000019 > /dev/null
 usbvm-ctl replug PD0000019 > /dev/null
 run "$cli" --dongle PD0000019 --json read
 check "after replug a new Connect reads the bridge" [ "$status" -eq 0 ]
