@@ -128,7 +128,10 @@ int WindowsHidLibrary::Write(HidInterfaceHandle handle, const std::uint8_t* data
     const BOOL started = ::WriteFile(device.file, data, static_cast<DWORD>(length), nullptr, &overlapped);
     // A write that the device does not take within a second counts as failed.
     const int written = Finish(device, overlapped, started, 1000);
-    return written == 0 ? -1 : written;
+    if (written <= 0) return -1;
+    // The HID class hands an output report over whole or not at all; Wine's counts the bytes
+    // without the report id (7 of 8), which would make every transfer look cut short.
+    return static_cast<int>(length);
 }
 
 int WindowsHidLibrary::ReadTimeout(HidInterfaceHandle handle, std::uint8_t* data, std::size_t length, int milliseconds)
