@@ -6,7 +6,7 @@
 winbuild=$2
 cd "$(dirname "$0")" && source ./checks.sh
 export WINEPREFIX=/tmp/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wine=/usr/lib/wine/wine64
+wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver
 cp -a "$winbuild/wineprefix" "$WINEPREFIX"
 # With the SDL bus on (the default), Wine's HID bus never starts its udev bus, which is the one
 # that serves hidraw nodes.
@@ -16,12 +16,14 @@ app=$(mktemp -d)
 cp "$winbuild"/bin/{pendrel-cli.exe,english.dll,german.dll} "$app/"
 cli=$app/pendrel-cli.exe
 
+# Whether a scan lists dongle $2 as model $1.
+listed() { run "$wine" "$cli" scan; [ "$status" -eq 0 ] && grep -q "^Dongle $2: model $1" <<< "$out"; }
+
 # Checks the one attached dongle of model $1 with serial number $2. Wine shows a dongle a moment
 # after the kernel does, so the first scan may be tried for a while.
 model_checks() {
   local model=$1 serial=$2
-  listed() { run "$wine" "$cli" scan; [ "$status" -eq 0 ] && grep -q "^Dongle $serial: model $model" <<< "$out"; }
-  await 30 listed
+  await 30 listed "$model" "$serial"
   check "wine $model: scan lists $serial and finds the bridge at 0x20" \
     eval '[ "$status" -eq 0 ] && grep -q "^Dongle $serial: model $model" <<< "$out" && grep -q "^0x20 .*taken as the bridge" <<< "$out"'
   run "$wine" "$cli" write --block 340A4584
@@ -34,5 +36,5 @@ model_checks() {
 model_checks A PD0000031
 usbvm-ctl detach PD0000031 > /dev/null
 usbvm-ctl attach E:PD0000035 > /dev/null && model_checks E PD0000035
-/usr/lib/wine/wineserver -k 2>/dev/null
+"$wineserver" -k 2>/dev/null
 summary
