@@ -13,7 +13,7 @@ target_sources(pendrel_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SystemLibrary_${pendrel_platform}.cpp
 )
 # The reader at -O1 under the sanitizers, as AddressSanitizer advises: at -O0 the tests' sweep of
-# every overwritten byte of every library takes 90 s there instead of 20 s (3 s without them).
+# every overwritten byte of every library takes 90 s there instead of 25 s (3 s without them).
 if(PENDREL_SANITIZE)
   set_property(SOURCE
     ${CMAKE_CURRENT_LIST_DIR}/StringTable.cpp
